@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/SysError.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tolvane {
+
+// A folder held open for a rename pass. Every rename is relative to this handle, so the
+// pass cannot be redirected into another folder while it runs. Never overwrites a file.
+class RenameFolder
+{
+public:
+    explicit RenameFolder(const QString &folderPath);
+    ~RenameFolder();
+    RenameFolder(const RenameFolder &) = delete;
+    RenameFolder &operator=(const RenameFolder &) = delete;
+
+    // The error of opening the folder, if it could not be opened (every rename then fails).
+    const SysError &openError() const { return m_openError; }
+
+    // Renames oldName (the exact bytes the folder listed) to newName (encoded with
+    // encodeFileName). Fails, changing nothing, when newName is taken, empty, ".", "..",
+    // holds "/" or NUL, or when oldName is gone. A change of letter case alone on a file
+    // system that ignores case succeeds only when the folder then holds newName exactly.
+    SysError rename(const QByteArray &oldName, const QByteArray &newName);
+
+private:
+    int m_fd = -1;
+    SysError m_openError;
+};
+
+} // namespace tolvane

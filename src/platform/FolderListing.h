@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/SysError.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace tolvane {
+
+struct FolderEntry {
+    QByteArray bytes; // the name exactly as the folder holds it
+    QString name;     // decodeFileName(bytes)
+    bool isFolder = false; // a folder, or a link to one
+    bool isFile = false;   // a regular file, or a link to one
+};
+
+struct FolderListing {
+    std::vector<FolderEntry> entries; // every entry but "." and "..", in the folder's own order
+    SysError error;
+};
+
+// Reads a folder with getdents64 (no Qt directory classes: they are several times slower).
+// Hidden (dot) entries are included; callers decide. atDriveRoot: see errorFromErrno.
+FolderListing listFolder(const QString &path, bool atDriveRoot = false);
+
+// Checks that a folder can be opened for reading; the error as listFolder would report it.
+SysError checkFolder(const QString &path, bool atDriveRoot = false);
+
+} // namespace tolvane
