@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The About/Help window: a fixed-size, modeless window with the program's help text in an
+// editable box. Whoever opens it with Qt::WA_DeleteOnClose gets a fresh text each time.
+class frmAbout : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmAbout(QWidget *parent = nullptr);
+
+    // The help box's text with CR LF line breaks, as the box holds it now.
+    QString text() const;
+
+private:
+    // Puts a line break and the line after the text the box holds now.
+    void AddLine(const QString &line);
+    void loadHelpText();
+
+    QLabel *m_title = nullptr;
+    QPlainTextEdit *m_text = nullptr;
+    QPushButton *m_close = nullptr;
+    QLabel *m_copyright = nullptr;
+};
