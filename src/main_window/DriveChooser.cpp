@@ -1,0 +1,52 @@
+#include "main_window/DriveChooser.h"
+
+#include "platform/Volumes.h"
+
+#include <QDir>
+#include <QSignalBlocker>
+
+namespace tolvane {
+
+DriveChooser::DriveChooser(QWidget *parent) : QComboBox(parent)
+{
+    const QList<Volume> volumes = volumeProvider().volumes();
+    const int current = volumeForPath(volumes, QDir::currentPath());
+    if (current >= 0)
+        m_drive = driveString(volumes[current]);
+    else if (!volumes.isEmpty())
+        m_drive = driveString(volumes.first());
+    reloadItems();
+    connect(this, &QComboBox::activated, this, [this](int index) { setDrive(itemText(index)); });
+}
+
+void DriveChooser::setDrive(const QString &drive)
+{
+    if (drive == m_drive)
+        return;
+    m_drive = drive;
+    reloadItems();
+    Q_EMIT driveChanged();
+}
+
+void DriveChooser::showPopup()
+{
+    reloadItems();
+    QComboBox::showPopup();
+}
+
+void DriveChooser::reloadItems()
+{
+    const QSignalBlocker blocker(this);
+    clear();
+    for (const Volume &volume : volumeProvider().volumes())
+        addItem(driveString(volume));
+    int index = findText(m_drive, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && !m_drive.isEmpty()) {
+        // A place that has gone stays on show while it is the chosen one.
+        addItem(m_drive);
+        index = count() - 1;
+    }
+    setCurrentIndex(index);
+}
+
+} // namespace tolvane

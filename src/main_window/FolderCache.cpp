@@ -1,0 +1,77 @@
+#include "main_window/FolderCache.h"
+
+#include "names/NameCodec.h"
+
+#include <sys/stat.h>
+
+namespace tolvane {
+
+namespace {
+
+// Longer than the coarsest file system clock tick in use (10 ms at 100 Hz).
+constexpr long long kSettleNanoseconds = 50'000'000;
+
+long long nanoseconds(const timespec &t)
+{
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
+} // namespace
+
+FolderCache &FolderCache::instance()
+{
+    static FolderCache cache;
+    return cache;
+}
+
+bool FolderCache::Stamp::operator==(const Stamp &other) const
+{
+    return device == other.device && inode == other.inode
+        && nanoseconds(modified) == nanoseconds(other.modified)
+        && nanoseconds(changed) == nanoseconds(other.changed);
+}
+
+bool FolderCache::stampOf(const QString &path, Stamp *stamp)
+{
+    struct stat st {};
+    if (::stat(encodeFileName(path).constData(), &st) != 0)
+        return false;
+    stamp->device = st.st_dev;
+    stamp->inode = st.st_ino;
+    stamp->modified = st.st_mtim;
+    stamp->changed = st.st_ctim;
+    return true;
+}
+
+std::shared_ptr<const FolderListing> FolderCache::listing(const QString &path, bool atDriveRoot,
+                                                          SysError *error, bool forceRead)
+{
+    Stamp stamp;
+    const bool stamped = stampOf(path, &stamp);
+    if (!forceRead && stamped && m_listing && m_settled && path == m_path && stamp == m_stamp)
+        return m_listing;
+
+    timespec started {};
+    clock_gettime(CLOCK_REALTIME, &started);
+    auto fresh = std::make_shared<FolderListing>(listFolder(path, atDriveRoot));
+    if (fresh->error) {
+        *error = fresh->error;
+        clear();
+        return nullptr;
+    }
+    m_path = path;
+    m_stamp = stamp;
+    m_listing = std::move(fresh);
+    const long long lastChange = std::max(nanoseconds(stamp.modified), nanoseconds(stamp.changed));
+    m_settled = stamped && nanoseconds(started) - lastChange > kSettleNanoseconds;
+    return m_listing;
+}
+
+void FolderCache::clear()
+{
+    m_path.clear();
+    m_listing.reset();
+    m_settled = false;
+}
+
+} // namespace tolvane

@@ -1,0 +1,137 @@
+#include "main_window/FolderChooser.h"
+
+#include "main_window/FolderCache.h"
+#include "main_window/RunTimeError.h"
+#include "names/DisplayName.h"
+#include "names/NameCodec.h"
+#include "names/NaturalOrder.h"
+#include "platform/Volumes.h"
+
+#include <QDir>
+#include <QStyle>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace tolvane {
+
+namespace {
+
+QString withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QString childPath(const QString &folder, const QString &name)
+{
+    if (folder == QLatin1String("/"))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+FolderChooser::FolderChooser(QWidget *parent) : QListWidget(parent)
+{
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        const QString target = item->data(Qt::UserRole).toString();
+        if (!target.isEmpty() && target != m_path)
+            moveTo(target, m_root);
+    });
+}
+
+void FolderChooser::setPath(const QString &text)
+{
+    if (isDriveString(text)) {
+        const QString root = withoutTrailingSlash(driveRoot(text));
+        if (const SysError error = checkFolder(root, true))
+            throw RunTimeError(error);
+        if (!m_path.isEmpty() && pathIsWithin(m_path, root)) {
+            if (root != m_root) {
+                m_root = root;
+                rebuild();
+            }
+            return;
+        }
+        moveTo(root, root);
+        return;
+    }
+
+    const QString path = withoutTrailingSlash(QDir::cleanPath(text));
+    struct stat st {};
+    if (::stat(encodeFileName(path).constData(), &st) != 0)
+        throw RunTimeError(errorFromErrno(errno));
+    if (!S_ISDIR(st.st_mode))
+        throw RunTimeError(errorFromErrno(ENOTDIR));
+    QString root = m_root;
+    if (root.isEmpty() || !pathIsWithin(path, root)) {
+        const QList<Volume> volumes = volumeProvider().volumes();
+        const int volume = volumeForPath(volumes, path);
+        root = volume >= 0 ? volumes[volume].root : QStringLiteral("/");
+    }
+    moveTo(path, root);
+}
+
+void FolderChooser::moveTo(const QString &path, const QString &root)
+{
+    const bool changed = path != m_path;
+    m_path = path;
+    m_root = root;
+    rebuild();
+    if (changed)
+        Q_EMIT pathChanged();
+}
+
+void FolderChooser::rebuild()
+{
+    clear();
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirIcon);
+
+    // The chain from the root down to the current folder.
+    QStringList chain{m_root};
+    if (m_path != m_root) {
+        const QString below = m_path.mid(m_root == QLatin1String("/") ? 1 : m_root.size() + 1);
+        QString folder = m_root;
+        for (const QString &part : below.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            folder = childPath(folder, part);
+            chain.append(folder);
+        }
+    }
+    int depth = 0;
+    QListWidgetItem *current = nullptr;
+    for (const QString &folder : chain) {
+        const QString label = depth == 0 ? folder : folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
+        auto *item = new QListWidgetItem(openIcon, QString(depth * 2, QLatin1Char(' ')) + displayName(label), this);
+        item->setData(Qt::UserRole, folder);
+        current = item;
+        ++depth;
+    }
+
+    // The subfolders of the current folder, hidden ones left out.
+    SysError error;
+    if (auto listing = FolderCache::instance().listing(m_path, false, &error)) {
+        std::vector<const FolderEntry *> folders;
+        for (const FolderEntry &entry : listing->entries) {
+            if (entry.isFolder && !entry.bytes.startsWith('.'))
+                folders.push_back(&entry);
+        }
+        std::sort(folders.begin(), folders.end(), [](const FolderEntry *a, const FolderEntry *b) {
+            return naturalCompare(a->name, b->name) < 0;
+        });
+        const QString indent(depth * 2, QLatin1Char(' '));
+        for (const FolderEntry *entry : folders) {
+            auto *item = new QListWidgetItem(closedIcon, indent + displayName(entry->name), this);
+            item->setData(Qt::UserRole, childPath(m_path, entry->name));
+        }
+    }
+    if (current)
+        setCurrentItem(current);
+}
+
+} // namespace tolvane

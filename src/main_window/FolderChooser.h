@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QListWidget>
+#include <QString>
+
+namespace tolvane {
+
+// The folder chooser: the root of its place at the top, the folders down to the current
+// one, then the current folder's subfolders. Double-click or Enter opens a folder.
+//
+// Writing Path with a drive string ("root [name]") keeps the current folder when it lies
+// within that place and otherwise moves to the place's root; an unreadable root raises a
+// RunTimeError. Writing it with a full path moves there. pathChanged is raised inside the
+// write, and only when the folder shown changes.
+class FolderChooser : public QListWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Path READ path WRITE setPath NOTIFY pathChanged)
+
+public:
+    explicit FolderChooser(QWidget *parent = nullptr);
+
+    QString path() const { return m_path; }
+    void setPath(const QString &text);
+    QString root() const { return m_root; }
+
+Q_SIGNALS:
+    void pathChanged();
+
+private:
+    void moveTo(const QString &path, const QString &root);
+    void rebuild();
+
+    QString m_path;
+    QString m_root;
+};
+
+} // namespace tolvane

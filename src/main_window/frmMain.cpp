@@ -1,0 +1,610 @@
+#include "main_window/frmMain.h"
+
+#include "about/frmAbout.h"
+#include "main_window/DriveChooser.h"
+#include "main_window/FileList.h"
+#include "main_window/FolderChooser.h"
+#include "main_window/NameBox.h"
+#include "main_window/PageGutter.h"
+#include "main_window/RunTimeError.h"
+#include "main_window/WindowFonts.h"
+#include "names/DisplayName.h"
+#include "names/ExtensionSplit.h"
+#include "names/FilterPattern.h"
+#include "names/NameCodec.h"
+#include "names/NameLimits.h"
+#include "names/PageText.h"
+#include "names/VersionCaption.h"
+#include "operations/NameOperations.h"
+#include "platform/FileRename.h"
+#include "platform/MessageBox.h"
+#include "platform/Volumes.h"
+#include "rename/RenamePrompt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+
+#include <algorithm>
+
+namespace tolvane {
+
+namespace {
+
+const QString kWhoops = QStringLiteral("Whoops!");
+
+// Positions and sizes are laid out in twips; 15 make one pixel at 96 dots per inch.
+int px(int twips)
+{
+    return qRound(twips / 15.0);
+}
+
+// Places a control in its container's client area (inside a panel's border).
+template<typename W>
+W *place(W *widget, QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    widget->setParent(parent);
+    widget->setObjectName(QLatin1String(name));
+    int inset = 0;
+    if (auto *frame = qobject_cast<QFrame *>(parent); frame && parent->objectName().startsWith(QLatin1String("Picture")))
+        inset = frame->frameWidth();
+    widget->setGeometry(px(left) + inset, px(top) + inset, px(width), px(height));
+    return widget;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &caption, int left, int top,
+              int width, int height)
+{
+    auto *result = place(new QLabel(caption), parent, name, left, top, width, height);
+    result->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return result;
+}
+
+QFrame *panel(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *frame = new QFrame;
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setLineWidth(1);
+    return place(frame, parent, name, left, top, width, height);
+}
+
+QPushButton *filler(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *button = place(new QPushButton, parent, name, left, top, width, height);
+    button->setEnabled(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QLineEdit *lineEdit(QWidget *parent, const char *name, const QString &text, const QString &tip,
+                    int left, int top, int width, int height)
+{
+    auto *edit = place(new QLineEdit(text), parent, name, left, top, width, height);
+    edit->setToolTip(tip);
+    return edit;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip,
+                    int left, int top, int width, int height)
+{
+    auto *result = place(new QPushButton(caption), parent, name, left, top, width, height);
+    result->setToolTip(tip);
+    result->setAutoDefault(false);
+    return result;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget *parent)
+    : QWidget(parent), NewNames(kTableRows), FileExts(kTableRows)
+{
+    buildControls();
+    wireEvents();
+    Form_Load();
+}
+
+frmMain::~frmMain()
+{
+    if (m_about)
+        delete m_about.data();
+}
+
+void frmMain::buildControls()
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Tolvane"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(px(9600), px(6900));
+    setFont(WindowFonts::fixedFont());
+    setAutoFillBackground(true);
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
+    setPalette(windowPalette);
+
+    Picture3 = panel(this, "Picture3", 30, 30, 1950, 5295);
+    Picture1 = panel(this, "Picture1", 2040, 30, 7515, 5295);
+    Picture4 = panel(this, "Picture4", 30, 5370, 1950, 1140);
+    Picture2 = panel(this, "Picture2", 2040, 5370, 7515, 1140);
+    QPalette sheet = Picture1->palette();
+    sheet.setColor(QPalette::Window, sheet.color(QPalette::Base));
+    Picture1->setPalette(sheet);
+    Picture1->setAutoFillBackground(true);
+
+    lblVersion = label(this, "lblVersion", QStringLiteral("Version 1 (2002)"), 5160, 6600, 4335, 255);
+    lblVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label4 = label(this, "Label4", QStringLiteral("Copyright (c) 2002-2026 the Tolvane developers"),
+                   75, 6600, 3135, 255);
+    File1 = place(new FileList, this, "File1", -240, 6960, 1815, 765);
+    File1->setVisible(false);
+
+    // The folder panel.
+    const QFont uiFont = WindowFonts::uiFont();
+    Label2 = label(Picture3, "Label2", QStringLiteral("Directory"), 15, 0, 1815, 255);
+    Dir1 = place(new FolderChooser, Picture3, "Dir1", -15, 255, 1920, 3690);
+    Dir1->setFont(uiFont);
+    Label9 = label(Picture3, "Label9", QStringLiteral("Drive"), 15, 4020, 1815, 255);
+    Drive1 = place(new DriveChooser, Picture3, "Drive1", -15, 4275, 1920, 315);
+    Drive1->setFont(uiFont);
+    Label10 = label(Picture3, "Label10", QStringLiteral("File type(s)"), 0, 4665, 1575, 255);
+    txtType = lineEdit(Picture3, "txtType", QStringLiteral("*"),
+                       QStringLiteral("File Types (eg *.txt,*.mp3)"), -15, 4935, 1920, 315);
+    txtType->setFont(uiFont);
+
+    // The names panel.
+    Label1 = label(Picture1, "Label1", QStringLiteral("Origional Names"), 15, 0, 2295, 255);
+    Label3 = label(Picture1, "Label3", QStringLiteral("New Names"), 2760, 0, 2655, 255);
+    for (QLabel *heading : {Label1, Label3}) {
+        QFont underlined = font();
+        underlined.setUnderline(true);
+        heading->setFont(underlined);
+    }
+    Command3 = filler(Picture1, "Command3", 7200, 0, 255, 240);
+    txtOldNames = place(new NameBox, Picture1, "txtOldNames", 0, 240, 2415, 4995);
+    txtOldNames->setReadOnly(true);
+    txtOldNames->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    txtNewNames = place(new NameBox, Picture1, "txtNewNames", 2760, 240, 4440, 4995);
+    Label5 = place(new PageGutter(txtNewNames), Picture1, "Label5", 2520, 240, 135, 5055);
+    vscOffset = place(new QScrollBar(Qt::Vertical), Picture1, "vscOffset", 7200, 240, 255, 4755);
+    vscOffset->setRange(0, 0);
+    vscOffset->setSingleStep(1);
+    vscOffset->setPageStep(kPageRows);
+    vscOffset->setTracking(false);
+    vscOffset->setFocusPolicy(Qt::StrongFocus);
+    Command1 = filler(Picture1, "Command1", 2415, 4995, 345, 240);
+    Command2 = filler(Picture1, "Command2", 7200, 4995, 255, 240);
+    WindowFonts::fitPageFont({txtOldNames, txtNewNames, Label5, Label1, Label3});
+
+    // The command panel.
+    cmdHelp = button(Picture4, "cmdHelp", QStringLiteral("About/Help"), {}, 0, 0, 1890, 360);
+    cmdRename = button(Picture4, "cmdRename", QStringLiteral("Rename files"), QStringLiteral("GO!"),
+                       0, 360, 1890, 720);
+
+    // The operations panel: a tab strip with three panels laid over it.
+    tabMain = place(new QTabWidget, Picture2, "tabMain", 0, 0, 7455, 1080);
+    tabMain->setFont(uiFont);
+    for (const QString &caption : {QStringLiteral("Search && Replace"), QStringLiteral("Add Text"),
+                                   QStringLiteral("Add Numbers")}) {
+        tabMain->addTab(new QWidget, caption);
+    }
+    chkHideExt = place(new QCheckBox(QStringLiteral("Hide File Ext.")), Picture2, "chkHideExt",
+                       5400, 0, 2055, 315);
+    for (int k = 1; k <= 3; ++k) {
+        const QByteArray name = "fraTab(" + QByteArray::number(k) + ')';
+        fraTab[size_t(k)] = place(new QFrame, Picture2, name.constData(), 120, 420, 7215, 615);
+        fraTab[size_t(k)]->setFrameShape(QFrame::NoFrame);
+        fraTab[size_t(k)]->setVisible(k == 1);
+    }
+    const QString replaceTip = QStringLiteral("Replace this text");
+    const QString searchTip = QStringLiteral("Search and replace");
+    const QString addWhere = QStringLiteral("Add where");
+
+    QFrame *panel1 = fraTab[1];
+    Label7 = label(panel1, "Label7", QStringLiteral("Find this"), 15, 0, 1095, 255);
+    txtFind = lineEdit(panel1, "txtFind", {}, replaceTip, 0, 240, 2895, 330);
+    Label6 = label(panel1, "Label6", QStringLiteral(">"), 3000, 240, 135, 375);
+    Label8 = label(panel1, "Label8", QStringLiteral("Replace with this"), 3240, 0, 2295, 255);
+    txtReplace = lineEdit(panel1, "txtReplace", {}, QStringLiteral("Replace with this"), 3240, 240,
+                          2895, 330);
+    cmdReplace = button(panel1, "cmdReplace", QStringLiteral("Replace"), searchTip, 6240, 20, 975, 540);
+
+    QFrame *panel2 = fraTab[2];
+    Label13 = label(panel2, "Label13", QStringLiteral("Add this"), 15, 0, 1095, 255);
+    txtAddText = lineEdit(panel2, "txtAddText", {}, replaceTip, 0, 240, 2895, 330);
+    Label14 = label(panel2, "Label14", QStringLiteral(">"), 3000, 240, 135, 375);
+    Label12 = label(panel2, "Label12", addWhere, 3240, 0, 1095, 255);
+    optAddText[0] = place(new QRadioButton(QStringLiteral("Before")), panel2, "optAddText(0)", 3240,
+                          240, 1335, 375);
+    optAddText[1] = place(new QRadioButton(QStringLiteral("After")), panel2, "optAddText(1)", 4560,
+                          240, 1215, 375);
+    optAddText[0]->setChecked(true);
+    cmdAddText = button(panel2, "cmdAddText", QStringLiteral("Add"), searchTip, 6240, 20, 975, 540);
+
+    QFrame *panel3 = fraTab[3];
+    chkAddNumbers = place(new QCheckBox(QStringLiteral("Leading Zeros")), panel3, "chkAddNumbers", 0,
+                          240, 2655, 225);
+    chkAddNumbers->setToolTip(QStringLiteral("eg. 01, 02,... 10, 11"));
+    chkAddNumbers->setChecked(true);
+    Label11 = label(panel3, "Label11", QStringLiteral(">"), 3000, 240, 135, 375);
+    Label15 = label(panel3, "Label15", addWhere, 3240, 0, 1095, 255);
+    optAddNumbers[0] = place(new QRadioButton(QStringLiteral("Before")), panel3, "optAddNumbers(0)",
+                             3240, 240, 1335, 375);
+    optAddNumbers[1] = place(new QRadioButton(QStringLiteral("After")), panel3, "optAddNumbers(1)",
+                             4560, 240, 1215, 375);
+    optAddNumbers[0]->setChecked(true);
+    cmdAddNumbers = button(panel3, "cmdAddNumbers", QStringLiteral("Add"), searchTip, 6240, 20, 975, 540);
+
+    // Accessible names from the labels, descriptions from the tooltips.
+    const auto describe = [](QWidget *widget, const QString &name) {
+        widget->setAccessibleName(name);
+        widget->setAccessibleDescription(widget->toolTip());
+    };
+    describe(Dir1, QStringLiteral("Directory"));
+    describe(Drive1, QStringLiteral("Drive"));
+    describe(txtType, QStringLiteral("File type(s)"));
+    describe(txtOldNames, QStringLiteral("Original names"));
+    describe(txtNewNames, QStringLiteral("New names"));
+    describe(vscOffset, QStringLiteral("Page"));
+    describe(txtFind, QStringLiteral("Find this"));
+    describe(txtReplace, QStringLiteral("Replace with this"));
+    describe(txtAddText, QStringLiteral("Add this"));
+    for (QWidget *widget : {static_cast<QWidget *>(cmdRename), static_cast<QWidget *>(cmdReplace),
+                            static_cast<QWidget *>(cmdAddText), static_cast<QWidget *>(cmdAddNumbers),
+                            static_cast<QWidget *>(chkAddNumbers)}) {
+        widget->setAccessibleDescription(widget->toolTip());
+    }
+
+    // The order of the Tab key.
+    const QList<QWidget *> order{txtNewNames, txtOldNames, vscOffset, Dir1, Drive1, txtType,
+                                 cmdRename, tabMain, cmdReplace, txtFind, txtReplace,
+                                 cmdAddNumbers, optAddNumbers[0], optAddNumbers[1], optAddText[1],
+                                 optAddText[0], txtAddText, cmdAddText, chkAddNumbers, chkHideExt,
+                                 cmdHelp};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    for (QWidget *widget : {static_cast<QWidget *>(lblVersion), static_cast<QWidget *>(Picture1)})
+        widget->setFocusPolicy(Qt::NoFocus);
+    for (int k = 1; k <= 3; ++k)
+        fraTab[size_t(k)]->raise();
+    chkHideExt->raise();
+    txtNewNames->setFocus();
+}
+
+void frmMain::wireEvents()
+{
+    connect(Dir1, &FolderChooser::pathChanged, this, &frmMain::Dir1_Change);
+    connect(Drive1, &DriveChooser::driveChanged, this, &frmMain::Drive1_Change);
+    connect(txtType, &QLineEdit::textChanged, this, &frmMain::txtType_Change);
+    connect(vscOffset, &QScrollBar::valueChanged, this, &frmMain::vscOffset_Change);
+    connect(txtNewNames, &NameBox::keyDown, this,
+            [this](int keyCode, Qt::KeyboardModifiers) { txtNewNames_KeyDown(keyCode); });
+    connect(chkHideExt, &QCheckBox::clicked, this, &frmMain::chkHideExt_Click);
+    connect(tabMain->tabBar(), &QTabBar::tabBarClicked, this,
+            [this](int index) { tabMain_Click(index + 1); });
+    connect(tabMain, &QTabWidget::currentChanged, this, [this](int index) { tabMain_Click(index + 1); });
+    connect(cmdReplace, &QPushButton::clicked, this, &frmMain::cmdReplace_Click);
+    connect(cmdAddText, &QPushButton::clicked, this, &frmMain::cmdAddText_Click);
+    connect(cmdAddNumbers, &QPushButton::clicked, this, &frmMain::cmdAddNumbers_Click);
+    connect(cmdRename, &QPushButton::clicked, this, &frmMain::cmdRename_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmMain::cmdHelp_Click);
+}
+
+void frmMain::Form_Load()
+{
+    lblVersion->setText(versionCaption(TOLVANE_REVISION));
+    // The root of the current place, written as a folder path.
+    QString root = driveRoot(Drive1->drive());
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    try {
+        Dir1->setPath(root);
+    } catch (const RunTimeError &) {
+        // The load that follows reports what is wrong with the place.
+    }
+    ChangeDir();
+    RefreshList();
+}
+
+// --- Folder loading -------------------------------------------------------------------
+
+qint16 frmMain::tableCount() const
+{
+    // After a refused load the list can hold more files than the table has rows; the view,
+    // the operations and the rename pass then use the first 10,000.
+    return qint16(std::min(File1->listCount(), kMaxNames));
+}
+
+void frmMain::storeRow(int row, const QString &name)
+{
+    if (row < 0 || row >= kTableRows)
+        throw RunTimeError(ErrorNumber::SubscriptOutOfRange,
+                           errorDescription(ErrorNumber::SubscriptOutOfRange));
+    NewNames[size_t(row)] = name;
+}
+
+void frmMain::ChangeDir()
+{
+    try {
+        Dir1->setPath(Drive1->drive());
+        File1->setPath(Dir1->path());
+        NameCount = tableCount();
+        const int listCount = File1->listCount();
+        for (int i = 0; i <= listCount; ++i)
+            storeRow(i, File1->List(i));
+        if (NameCount < kPageRows) {
+            for (int i = NameCount + 1; i <= kPageRows; ++i)
+                NewNames[size_t(i)].clear();
+        }
+        if (chkHideExt->isChecked())
+            GetFileExt();
+        RefreshList();
+        LastDrive = Drive1->drive();
+    } catch (const RunTimeError &error) {
+        reportLoadError(error);
+    }
+}
+
+void frmMain::reportLoadError(const RunTimeError &error)
+{
+    if (error.number() == ErrorNumber::DeviceUnavailable) {
+        showMessage(this, QStringLiteral("Devce/Drive Unavaliable!"), kWhoops, MessageButtons::Ok);
+        QString fallback = LastDrive;
+        if (fallback.isEmpty()) {
+            fallback = driveString({QStringLiteral("/"), QStringLiteral("File System")});
+            for (const Volume &volume : volumeProvider().volumes()) {
+                if (volume.root == QLatin1String("/"))
+                    fallback = driveString(volume);
+            }
+        }
+        Drive1->setDrive(fallback);
+        return;
+    }
+    const QString text = QStringLiteral("Error ") + QString::number(qint16(error.number()))
+        + QStringLiteral("\r\n") + error.description();
+    showMessage(this, text, kWhoops, MessageButtons::Ok);
+}
+
+void frmMain::Dir1_Change()
+{
+    ChangeDir();
+    RefreshList();
+}
+
+void frmMain::Drive1_Change()
+{
+    ChangeDir();
+    RefreshList();
+}
+
+void frmMain::txtType_Change()
+{
+    try {
+        File1->setPattern(filterToPattern(txtType->text()));
+    } catch (const RunTimeError &) {
+        // The folder is loaded again below with the pattern the list then holds.
+    }
+    ChangeDir();
+    RefreshList();
+}
+
+// --- The paged view -------------------------------------------------------------------
+
+void frmMain::RefreshList()
+{
+    NameCount = tableCount();
+    Offset = qint16(vscOffset->value());
+    {
+        // A lower maximum pulls the value down; the page on screen belongs to the list
+        // before the load, so that fall must not store it.
+        m_settingRange = true;
+        vscOffset->setEnabled(NameCount > kPageRows);
+        vscOffset->setMaximum(NameCount > kPageRows ? NameCount - kPageRows : 0);
+        m_settingRange = false;
+    }
+    Offset = qint16(vscOffset->value());
+    const int first = Offset;
+    txtOldNames->setText(pageText([&](int k) { return displayName(File1->List(first + k)); }));
+    RewriteNewNames();
+}
+
+void frmMain::RewriteNewNames()
+{
+    const int first = Offset;
+    txtNewNames->setText(pageText([&](int k) { return displayName(NewNames[size_t(first + k)]); }));
+}
+
+void frmMain::ReadNewNames()
+{
+    NameCount = tableCount();
+    storePage(txtNewNames->text(), NewNames, Offset, restoreName);
+}
+
+void frmMain::vscOffset_Change()
+{
+    if (m_settingRange)
+        return;
+    ReadNewNames();
+    RefreshList();
+}
+
+void frmMain::txtNewNames_KeyDown(int keyCode)
+{
+    int target = 0;
+    if (keyCode == NameBox::kPageUp)
+        target = std::max(vscOffset->value() - vscOffset->pageStep(), vscOffset->minimum());
+    else if (keyCode == NameBox::kPageDown)
+        target = std::min(vscOffset->value() + vscOffset->pageStep(), vscOffset->maximum());
+    else
+        return;
+    vscOffset->setValue(target);
+    ReadNewNames();
+    RefreshList();
+}
+
+// --- Extension hiding -----------------------------------------------------------------
+
+void frmMain::GetFileExt()
+{
+    const int n = NameCount;
+    for (int i = 0; i < n; ++i) {
+        SplitName split = splitExtension(NewNames[size_t(i)]);
+        FileExts[size_t(i)] = std::move(split.extension);
+        NewNames[size_t(i)] = std::move(split.base);
+    }
+}
+
+void frmMain::SetFileExt()
+{
+    const int n = NameCount;
+    for (int i = 0; i < n; ++i)
+        NewNames[size_t(i)] = joinExtension(NewNames[size_t(i)], FileExts[size_t(i)]);
+}
+
+void frmMain::chkHideExt_Click()
+{
+    if (chkHideExt->isChecked())
+        GetFileExt();
+    else
+        SetFileExt();
+    RefreshList();
+}
+
+// --- Operation panels -----------------------------------------------------------------
+
+void frmMain::tabMain_Click(int index)
+{
+    if (CurrentFrame == 0)
+        CurrentFrame = 1;
+    const int k = index;
+    if (k < 1 || k > 3 || k == CurrentFrame)
+        return;
+    fraTab[size_t(k)]->setVisible(true);
+    fraTab[size_t(CurrentFrame)]->setVisible(false);
+    CurrentFrame = qint16(k);
+}
+
+void frmMain::cmdReplace_Click()
+{
+    ReadNewNames();
+    RefreshList();
+    replaceInRows(NewNames, NameCount, txtFind->text(), txtReplace->text(), [this] {
+        showMessage(this,
+                    QStringLiteral("Caught in an infinite loop!\r\n"
+                                   "Only the first occourence will be replaced for each name."),
+                    kWhoops, MessageButtons::Ok);
+    });
+    RewriteNewNames();
+}
+
+void frmMain::cmdAddText_Click()
+{
+    ReadNewNames();
+    RefreshList();
+    addTextToRows(NewNames, NameCount, txtAddText->text(), optAddText[0]->isChecked());
+    RewriteNewNames();
+}
+
+void frmMain::cmdAddNumbers_Click()
+{
+    ReadNewNames();
+    RefreshList();
+    addNumbersToRows(NewNames, NameCount, NameCount, chkAddNumbers->isChecked(),
+                     optAddNumbers[0]->isChecked());
+    RewriteNewNames();
+}
+
+// --- The rename pass ------------------------------------------------------------------
+
+void frmMain::cmdRename_Click()
+{
+    ReadNewNames();
+    const bool hidden = chkHideExt->isChecked();
+    if (hidden)
+        SetFileExt();
+    RefreshList();
+    Directory = Dir1->path();
+    if (!Directory.endsWith(QLatin1Char('/')))
+        Directory += QLatin1Char('/');
+    Abort = false;
+    if (showMessage(this, renameConfirmText(), QStringLiteral("Rename Files"),
+                    MessageButtons::OkCancel) != MessageAnswer::Ok) {
+        if (hidden) {
+            // Back in line with the option: the table holds bare names while it is set.
+            GetFileExt();
+            RefreshList();
+        }
+        return;
+    }
+
+    {
+        RenameFolder folder(Directory);
+        m_renameFolder = &folder;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const int n = NameCount;
+        for (int i = 0; i < n; ++i) {
+            if (!Abort)
+                Rename(qint16(i));
+        }
+        QApplication::restoreOverrideCursor();
+        m_renameFolder = nullptr;
+    }
+
+    try {
+        File1->Refresh();
+    } catch (const RunTimeError &) {
+        // The load below meets the same failure and reports it.
+    }
+    ChangeDir();
+    RefreshList();
+}
+
+void frmMain::Rename(qint16 i)
+{
+    const QString oldName = File1->List(i);
+    const QString &newName = NewNames[size_t(i)];
+    if (oldName == newName)
+        return;
+    const SysError error = m_renameFolder ? m_renameFolder->rename(File1->listBytes(i),
+                                                                   encodeFileName(newName))
+                                          : SysError{ErrorNumber::PathFileAccess, {}};
+    if (!error)
+        return;
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const MessageAnswer answer = showMessage(
+        this, renameFailureText(displayName(oldName), displayName(newName)), QStringLiteral("Whoops"),
+        MessageButtons::OkCancel);
+    QApplication::restoreOverrideCursor();
+    if (answer == MessageAnswer::Cancel)
+        Abort = true;
+}
+
+// --- About/Help and closing -----------------------------------------------------------
+
+void frmMain::cmdHelp_Click()
+{
+    if (!m_about) {
+        m_about = new ::frmAbout;
+        m_about->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_about)
+        m_about->close();
+    event->accept();
+}
+
+} // namespace tolvane

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+class frmAbout;
+
+namespace tolvane {
+
+class DriveChooser;
+class FileList;
+class FolderChooser;
+class NameBox;
+class PageGutter;
+class RenameFolder;
+class RunTimeError;
+
+// The main window. It owns the name table and every control, and its procedures are the
+// glue between the controls and the name logic. Constructing it loads it: the version
+// caption is set and the root folder of the current place is loaded before it first shows.
+class frmMain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The name table: rows 0 to 10000.
+    std::vector<QString> NewNames;
+    std::vector<QString> FileExts;
+    qint16 NameCount = 0;
+    qint16 Offset = 0;
+
+    QString LastDrive;
+    QString Directory;
+    bool Abort = false;
+    qint16 CurrentFrame = 0;
+
+    // The window's procedures.
+    void ChangeDir();
+    void RefreshList();
+    void ReadNewNames();
+    void GetFileExt();
+    void SetFileExt();
+    void Rename(qint16 i);
+
+    ::frmAbout *aboutWindow() const { return m_about; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void wireEvents();
+    void Form_Load();
+
+    void Dir1_Change();
+    void Drive1_Change();
+    void txtType_Change();
+    void vscOffset_Change();
+    void txtNewNames_KeyDown(int keyCode);
+    void chkHideExt_Click();
+    void tabMain_Click(int index);
+    void cmdReplace_Click();
+    void cmdAddText_Click();
+    void cmdAddNumbers_Click();
+    void cmdRename_Click();
+    void cmdHelp_Click();
+
+    void RewriteNewNames();
+    void reportLoadError(const RunTimeError &error);
+    qint16 tableCount() const;
+    void storeRow(int row, const QString &name);
+
+public:
+    // Controls, named as the window names them.
+    QFrame *Picture1 = nullptr, *Picture2 = nullptr, *Picture3 = nullptr, *Picture4 = nullptr;
+    QLabel *lblVersion = nullptr, *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr,
+           *Label4 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr,
+           *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr,
+           *Label13 = nullptr, *Label14 = nullptr, *Label15 = nullptr;
+    PageGutter *Label5 = nullptr;
+    FileList *File1 = nullptr;
+    FolderChooser *Dir1 = nullptr;
+    DriveChooser *Drive1 = nullptr;
+    QLineEdit *txtType = nullptr, *txtFind = nullptr, *txtReplace = nullptr, *txtAddText = nullptr;
+    NameBox *txtOldNames = nullptr, *txtNewNames = nullptr;
+    QScrollBar *vscOffset = nullptr;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
+    QPushButton *cmdHelp = nullptr, *cmdRename = nullptr, *cmdReplace = nullptr,
+                *cmdAddText = nullptr, *cmdAddNumbers = nullptr;
+    QTabWidget *tabMain = nullptr;
+    QCheckBox *chkHideExt = nullptr, *chkAddNumbers = nullptr;
+    std::array<QFrame *, 4> fraTab{}; // indexes 1 to 3
+    std::array<QRadioButton *, 2> optAddText{};
+    std::array<QRadioButton *, 2> optAddNumbers{};
+
+private:
+    bool m_settingRange = false;
+    RenameFolder *m_renameFolder = nullptr; // open while a rename pass runs
+    QPointer<::frmAbout> m_about;
+};
+
+} // namespace tolvane
