@@ -1,0 +1,110 @@
+#include "names/NaturalOrder.h"
+
+#include <algorithm>
+
+namespace tolvane {
+
+namespace {
+
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Folding by code unit, with ASCII done inline since nearly every name is mostly ASCII.
+struct FoldUnit
+{
+    char32_t operator()(char16_t c) const
+    {
+        if (c < 0x80)
+            return (c >= u'A' && c <= u'Z') ? char32_t(c + 0x20) : char32_t(c);
+        return QChar::toCaseFolded(char32_t(c));
+    }
+};
+
+// For text that is folded already.
+struct KeepUnit
+{
+    char32_t operator()(char16_t c) const { return c; }
+};
+
+int sign(bool less)
+{
+    return less ? -1 : 1;
+}
+
+// Compares run by run without allocating: a sort of 10,000 names calls this often.
+template <typename Fold>
+int compareRuns(QStringView a, QStringView b, Fold fold)
+{
+    const char16_t *pa = a.utf16();
+    const char16_t *pb = b.utf16();
+    const qsizetype sizeA = a.size();
+    const qsizetype sizeB = b.size();
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < sizeA && j < sizeB) {
+        if (isDigit(pa[i]) && isDigit(pb[j])) {
+            while (i < sizeA && pa[i] == u'0')
+                ++i;
+            while (j < sizeB && pb[j] == u'0')
+                ++j;
+            qsizetype endA = i;
+            while (endA < sizeA && isDigit(pa[endA]))
+                ++endA;
+            qsizetype endB = j;
+            while (endB < sizeB && isDigit(pb[endB]))
+                ++endB;
+            // Without leading zeros the longer number is the bigger one, of any length.
+            if (endA - i != endB - j)
+                return sign(endA - i < endB - j);
+            for (; i < endA; ++i, ++j) {
+                if (pa[i] != pb[j])
+                    return sign(pa[i] < pb[j]);
+            }
+            continue;
+        }
+        const char32_t ca = fold(pa[i]);
+        const char32_t cb = fold(pb[j]);
+        if (ca != cb)
+            return sign(ca < cb);
+        ++i;
+        ++j;
+    }
+    if (i < sizeA)
+        return 1;
+    if (j < sizeB)
+        return -1;
+    return 0;
+}
+
+// The tie-break, so that different names never compare equal.
+int compareUnits(QStringView a, QStringView b)
+{
+    const char16_t *pa = a.utf16();
+    const char16_t *pb = b.utf16();
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (pa[i] != pb[i])
+            return sign(pa[i] < pb[i]);
+    }
+    if (a.size() == b.size())
+        return 0;
+    return sign(a.size() < b.size());
+}
+
+} // namespace
+
+int naturalCompare(QStringView a, QStringView b)
+{
+    const int order = compareRuns(a, b, FoldUnit());
+    return order != 0 ? order : compareUnits(a, b);
+}
+
+int naturalCompareFolded(QStringView foldedA, QStringView a, QStringView foldedB, QStringView b)
+{
+    const int order = compareRuns(foldedA, foldedB, KeepUnit());
+    return order != 0 ? order : compareUnits(a, b);
+}
+
+} // namespace tolvane
