@@ -1,0 +1,83 @@
+#include "platform/FolderListing.h"
+
+#include "names/NameCodec.h"
+#include "platform/DirentReader.h"
+
+#include <cerrno>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tolvane {
+
+namespace {
+
+bool isDotOrDotDot(QByteArrayView name)
+{
+    return name == ".." || name == ".";
+}
+
+} // namespace
+
+FolderListing listFolder(const QString &path, bool atDriveRoot)
+{
+    FolderListing listing;
+    const QByteArray encoded = encodeFileName(path);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        listing.error = errorFromErrno(errno, atDriveRoot);
+        return listing;
+    }
+    listing.entries.reserve(1024);
+    DirentReader reader(fd);
+    while (reader.next()) {
+        const QByteArrayView name = reader.name();
+        if (isDotOrDotDot(name))
+            continue;
+        FolderEntry entry;
+        switch (reader.type()) {
+        case DT_DIR:
+            entry.isFolder = true;
+            break;
+        case DT_REG:
+            entry.isFile = true;
+            break;
+        case DT_LNK:
+        case DT_UNKNOWN: {
+            // Links count as what they point to; a dangling link is neither. Some file
+            // systems give no type at all, and then only a stat tells.
+            struct stat st {};
+            if (::fstatat(fd, name.data(), &st, 0) == 0) {
+                entry.isFolder = S_ISDIR(st.st_mode);
+                entry.isFile = S_ISREG(st.st_mode);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        entry.bytes = name.toByteArray();
+        entry.name = decodeFileName(name);
+        listing.entries.push_back(std::move(entry));
+    }
+    if (reader.error() != 0) {
+        listing.entries.clear();
+        listing.error = errorFromErrno(reader.error(), atDriveRoot);
+    }
+    ::close(fd);
+    return listing;
+}
+
+SysError checkFolder(const QString &path, bool atDriveRoot)
+{
+    const QByteArray encoded = encodeFileName(path);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errorFromErrno(errno, atDriveRoot);
+    ::close(fd);
+    return {};
+}
+
+} // namespace tolvane

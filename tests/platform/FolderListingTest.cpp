@@ -1,0 +1,129 @@
+#include "platform/FolderListing.h"
+
+#include "names/NameCodec.h"
+#include "support/TestDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSet>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+
+using namespace tolvane;
+
+namespace {
+
+void makeLink(const TestDir &dir, const char *target, const char *name)
+{
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+    ASSERT_EQ(::symlink(target, path.constData()), 0) << name;
+}
+
+} // namespace
+
+TEST(FolderListing, KindsOfEntries)
+{
+    TestDir dir;
+    dir.createFile(QStringLiteral("song.mp3"), "x");
+    dir.createFile(QStringLiteral(".hidden"));
+    dir.createFolder(QStringLiteral("Album"));
+    dir.createRawFile("caf\xe9.txt"); // Latin-1, not UTF-8
+    makeLink(dir, "song.mp3", "to-file");
+    makeLink(dir, "Album", "to-folder");
+    makeLink(dir, "nowhere", "dangling");
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
+
+    struct Kind {
+        bool isFolder;
+        bool isFile;
+    };
+    const std::map<QByteArray, Kind> expected = {
+        {"song.mp3", {false, true}},  {".hidden", {false, true}},   {"Album", {true, false}},
+        {"caf\xe9.txt", {false, true}}, {"to-file", {false, true}}, {"to-folder", {true, false}},
+        {"dangling", {false, false}}, {"pipe", {false, false}},
+    };
+
+    const FolderListing listing = listFolder(dir.path());
+    EXPECT_FALSE(bool(listing.error));
+    std::map<QByteArray, Kind> found;
+    for (const FolderEntry &entry : listing.entries) {
+        EXPECT_EQ(entry.name, decodeFileName(entry.bytes));
+        EXPECT_TRUE(found.emplace(entry.bytes, Kind{entry.isFolder, entry.isFile}).second)
+            << "listed twice: " << entry.bytes.constData();
+    }
+    ASSERT_EQ(found.size(), expected.size());
+    for (const auto &[name, kind] : expected) {
+        ASSERT_TRUE(found.count(name)) << name.constData();
+        EXPECT_EQ(found.at(name).isFolder, kind.isFolder) << name.constData();
+        EXPECT_EQ(found.at(name).isFile, kind.isFile) << name.constData();
+    }
+}
+
+TEST(FolderListing, LargeFolderSpansManyReads)
+{
+    // Long names make the folder larger than one read buffer, so reads must continue.
+    TestDir dir;
+    QSet<QString> names;
+    for (int i = 0; i < 10001; ++i)
+        names.insert(QStringLiteral("a rather long file name, number %1.mp3").arg(i));
+    for (const QString &name : std::as_const(names))
+        dir.createFile(name);
+
+    const FolderListing listing = listFolder(dir.path());
+    EXPECT_FALSE(bool(listing.error));
+    QSet<QString> listed;
+    for (const FolderEntry &entry : listing.entries) {
+        EXPECT_TRUE(entry.isFile);
+        listed.insert(entry.name);
+    }
+    EXPECT_EQ(listing.entries.size(), size_t(names.size()));
+    EXPECT_EQ(listed, names);
+}
+
+TEST(FolderListing, Errors)
+{
+    TestDir dir;
+    dir.createFile(QStringLiteral("file.txt"));
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    const QString notFolder = dir.filePath(QStringLiteral("file.txt"));
+    struct Case {
+        QString path;
+        bool atDriveRoot;
+        int number;
+    };
+    const Case cases[] = {
+        {missing, false, ErrorNumber::PathNotFound},
+        {missing, true, ErrorNumber::DeviceUnavailable},
+        {notFolder, false, ErrorNumber::PathNotFound},
+        {QString(), false, ErrorNumber::PathNotFound},
+        {dir.path(), false, 0},
+    };
+    for (const Case &c : cases) {
+        const FolderListing listing = listFolder(c.path, c.atDriveRoot);
+        EXPECT_EQ(listing.error.number, c.number) << c.path.toStdString();
+        EXPECT_EQ(listing.error.description, errorDescription(c.number));
+        if (c.number != 0) {
+            EXPECT_TRUE(listing.entries.empty());
+        }
+        EXPECT_EQ(checkFolder(c.path, c.atDriveRoot).number, c.number) << c.path.toStdString();
+    }
+}
+
+TEST(FolderListing, FolderWithNonUtf8Path)
+{
+    TestDir dir;
+    const QByteArray rawPath = QFile::encodeName(dir.path()) + "/d\xff";
+    ASSERT_EQ(::mkdir(rawPath.constData(), 0755), 0);
+    const QString path = dir.path() + u'/' + decodeFileName("d\xff");
+    dir.createRawFile("d\xff/inner");
+    const FolderListing listing = listFolder(path);
+    EXPECT_FALSE(bool(listing.error));
+    ASSERT_EQ(listing.entries.size(), 1u);
+    EXPECT_EQ(listing.entries.front().bytes, "inner");
+    EXPECT_FALSE(bool(checkFolder(path)));
+}

@@ -1,0 +1,124 @@
+#include "platform/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace tolvane;
+
+TEST(MessageBox, QueuedAnswersComeInTurnAndAreRecorded)
+{
+    clearMessageAnswers();
+    takeShownMessages();
+    queueMessageAnswer(MessageAnswer::Cancel);
+    queueMessageAnswer(MessageAnswer::Ok);
+
+    EXPECT_EQ(showMessage(nullptr, QStringLiteral("first"), QStringLiteral("T1"),
+                          MessageButtons::OkCancel),
+              MessageAnswer::Cancel);
+    EXPECT_EQ(
+        showMessage(nullptr, QStringLiteral("second"), QStringLiteral("T2"), MessageButtons::Ok),
+        MessageAnswer::Ok);
+
+    const QList<ShownMessage> shown = takeShownMessages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].text, u"first");
+    EXPECT_EQ(shown[0].title, u"T1");
+    EXPECT_EQ(shown[0].buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(shown[1].text, u"second");
+    EXPECT_EQ(shown[1].title, u"T2");
+    EXPECT_EQ(shown[1].buttons, MessageButtons::Ok);
+    EXPECT_TRUE(takeShownMessages().isEmpty());
+}
+
+namespace {
+
+// What the test saw on the box it answered.
+struct SeenBox {
+    bool found = false;
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    bool okIsDefault = false;
+    Qt::TextFormat format = Qt::AutoText;
+};
+
+// Waits for the modal box to appear, notes what it shows, then answers it with answer.
+void answerBoxWhenShown(SeenBox &seen, const std::function<void(QMessageBox *)> &answer,
+                        int triesLeft = 500)
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box && triesLeft > 0) {
+        QTimer::singleShot(10, [&seen, answer, triesLeft] {
+            answerBoxWhenShown(seen, answer, triesLeft - 1);
+        });
+        return;
+    }
+    if (!box) {
+        // Never seen as the modal widget: close any box so the test fails instead of hanging.
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *stray = qobject_cast<QMessageBox *>(widget); stray && stray->isVisible())
+                stray->reject();
+        }
+        return;
+    }
+    seen.found = true;
+    seen.text = box->text();
+    seen.title = box->windowTitle();
+    seen.icon = box->icon();
+    seen.buttons = box->standardButtons();
+    seen.okIsDefault = box->defaultButton() == box->button(QMessageBox::Ok);
+    seen.format = box->textFormat();
+    answer(box);
+}
+
+} // namespace
+
+TEST(MessageBox, RealBoxIsAnswered)
+{
+    struct Case {
+        MessageButtons buttons;
+        std::function<void(QMessageBox *)> answer;
+        MessageAnswer expected;
+        QMessageBox::StandardButtons shownButtons;
+    };
+    const Case cases[] = {
+        {MessageButtons::OkCancel,
+         [](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); },
+         MessageAnswer::Cancel, QMessageBox::Ok | QMessageBox::Cancel},
+        {MessageButtons::OkCancel, [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); },
+         MessageAnswer::Ok, QMessageBox::Ok | QMessageBox::Cancel},
+        {MessageButtons::OkCancel, [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); },
+         MessageAnswer::Cancel, QMessageBox::Ok | QMessageBox::Cancel},
+        {MessageButtons::Ok, [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); },
+         MessageAnswer::Ok, QMessageBox::Ok},
+    };
+    // A cleared answer must not be used: the first box below has to be a real one.
+    queueMessageAnswer(MessageAnswer::Ok);
+    clearMessageAnswers();
+    for (const Case &c : cases) {
+        takeShownMessages();
+        const QString text = QStringLiteral("Cannot rename <b>song</b>.mp3");
+        SeenBox seen;
+        QTimer::singleShot(0, [&seen, &c] { answerBoxWhenShown(seen, c.answer); });
+        const MessageAnswer answer =
+            showMessage(nullptr, text, QStringLiteral("Tolvane"), c.buttons);
+
+        ASSERT_TRUE(seen.found);
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_EQ(seen.text, text);
+        EXPECT_EQ(seen.title, u"Tolvane");
+        EXPECT_EQ(seen.icon, QMessageBox::Warning);
+        EXPECT_EQ(seen.buttons, c.shownButtons);
+        EXPECT_TRUE(seen.okIsDefault);
+        EXPECT_EQ(seen.format, Qt::PlainText);
+        EXPECT_EQ(takeShownMessages().size(), 1);
+    }
+}
