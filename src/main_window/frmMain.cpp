@@ -142,7 +142,7 @@ void frmMain::buildControls()
 
     lblVersion = label(this, "lblVersion", QStringLiteral("Version 1 (2002)"), 5160, 6600, 4335, 255);
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label4 = label(this, "Label4", QStringLiteral("Copyright (c) 2002-2026 the Tolvane developers"),
+    Label4 = label(this, "Label4", QStringLiteral("© 2002-2026 Tolvane developers"),
                    75, 6600, 3135, 255);
     File1 = place(new FileList, this, "File1", -240, 6960, 1815, 765);
     File1->setVisible(false);
@@ -333,6 +333,7 @@ void frmMain::storeRow(int row, const QString &name)
 
 void frmMain::ChangeDir()
 {
+    ++m_loadsStarted;
     try {
         Dir1->setPath(Drive1->drive());
         File1->setPath(Dir1->path());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "about/frmAbout.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -16,7 +18,6 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QTabWidget;
-class frmAbout;
 
 namespace tolvane {
 
@@ -59,6 +60,8 @@ public:
     void Rename(qint16 i);
 
     ::frmAbout *aboutWindow() const { return m_about; }
+    // How many folder loads have started since the window was created.
+    int loadsStarted() const { return m_loadsStarted; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -111,6 +114,7 @@ public:
 
 private:
     bool m_settingRange = false;
+    int m_loadsStarted = 0;
     RenameFolder *m_renameFolder = nullptr; // open while a rename pass runs
     QPointer<::frmAbout> m_about;
 };

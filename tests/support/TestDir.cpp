@@ -31,8 +31,9 @@ void TestDir::createRawFile(const QByteArray &name, const QByteArray &contents) 
     const QByteArray full = QFile::encodeName(path()) + '/' + name;
     const int fd = ::open(full.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0) << full.constData();
-    if (!contents.isEmpty())
+    if (!contents.isEmpty()) {
         EXPECT_EQ(::write(fd, contents.constData(), size_t(contents.size())), contents.size());
+    }
     ::close(fd);
 }
 

@@ -14,7 +14,7 @@ public:
     QString path() const { return m_dir.path(); } // no trailing "/"
     QString filePath(const QString &name) const { return path() + QLatin1Char('/') + name; }
 
-    // Creates an empty file (or one holding contents); name may contain "sub/".
+    // Creates an empty file (or one holding contents); name may lie in an existing subfolder ("sub/x").
     void createFile(const QString &name, const QByteArray &contents = {}) const;
     void createFiles(const QStringList &names) const;
     // Creates a file from raw name bytes (names that are not UTF-8).

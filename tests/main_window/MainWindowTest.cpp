@@ -1,0 +1,437 @@
+#include "WindowFixture.h"
+
+#include "about/frmAbout.h"
+#include "main_window/DriveChooser.h"
+#include "main_window/FileList.h"
+#include "main_window/FolderChooser.h"
+#include "main_window/NameBox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabBar>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace tolvane;
+
+namespace {
+
+QStringList numbered(const QString &format, int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names.append(format.arg(i, 5, 10, QLatin1Char('0')));
+    return names;
+}
+
+QStringList withEmpty(QStringList lines, int total = 21)
+{
+    while (lines.size() < total)
+        lines.append(QString());
+    return lines;
+}
+
+} // namespace
+
+using MainWindow = WindowFixture;
+
+TEST_F(MainWindow, StartsAtTheRootOfTheCurrentPlaceWithItsDesignTimeSettings)
+{
+    a.createFiles({QStringLiteral("b.txt"), QStringLiteral("a.txt"), QStringLiteral(".hidden")});
+    a.createFolder(QStringLiteral("sub"));
+    start();
+
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tolvane"));
+    EXPECT_EQ(window->lblVersion->text(), QStringLiteral("Ver. 1.017  (11/Apr/2002)"));
+    EXPECT_EQ(window->Drive1->drive(), driveA());
+    EXPECT_EQ(window->Dir1->path(), a.path());
+    EXPECT_EQ(window->LastDrive, driveA());
+    EXPECT_EQ(window->NameCount, 2);
+    EXPECT_EQ(oldLines(), withEmpty({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    EXPECT_EQ(newLines(), oldLines());
+    EXPECT_TRUE(messages().isEmpty());
+
+    EXPECT_EQ(window->txtType->text(), QStringLiteral("*"));
+    EXPECT_FALSE(window->chkHideExt->isChecked());
+    EXPECT_TRUE(window->chkAddNumbers->isChecked());
+    EXPECT_TRUE(window->optAddText[0]->isChecked());
+    EXPECT_TRUE(window->optAddNumbers[0]->isChecked());
+    EXPECT_FALSE(window->vscOffset->isEnabled());
+    EXPECT_EQ(window->vscOffset->pageStep(), 21);
+    EXPECT_EQ(window->CurrentFrame, 0);
+    EXPECT_EQ(window->size(), QSize(640, 460));
+
+    // Every named control can be found by its name, with its caption and tooltip.
+    const struct {
+        const char *name;
+        const char *caption;
+        const char *tip;
+    } controls[] = {
+        {"cmdRename", "Rename files", "GO!"},
+        {"cmdHelp", "About/Help", ""},
+        {"cmdReplace", "Replace", "Search and replace"},
+        {"cmdAddText", "Add", "Search and replace"},
+        {"cmdAddNumbers", "Add", "Search and replace"},
+        {"txtType", "*", "File Types (eg *.txt,*.mp3)"},
+        {"txtFind", "", "Replace this text"},
+        {"txtReplace", "", "Replace with this"},
+        {"txtAddText", "", "Replace this text"},
+        {"chkAddNumbers", "Leading Zeros", "eg. 01, 02,... 10, 11"},
+        {"chkHideExt", "Hide File Ext.", ""},
+        {"optAddText(0)", "Before", ""},
+        {"optAddText(1)", "After", ""},
+        {"optAddNumbers(0)", "Before", ""},
+        {"optAddNumbers(1)", "After", ""},
+        {"Label1", "Origional Names", ""},
+        {"Label3", "New Names", ""},
+        {"Label5", "> > > > > > > > > > > > > > > > > > > > >", ""},
+    };
+    for (const auto &control : controls) {
+        auto *widget = window->findChild<QWidget *>(QLatin1String(control.name));
+        ASSERT_NE(widget, nullptr) << control.name;
+        QString caption = widget->property("text").toString();
+        EXPECT_EQ(caption, QLatin1String(control.caption)) << control.name;
+        EXPECT_EQ(widget->toolTip(), QLatin1String(control.tip)) << control.name;
+    }
+    for (const char *name : {"Dir1", "Drive1", "File1", "txtOldNames", "txtNewNames", "vscOffset",
+                             "tabMain", "fraTab(1)", "fraTab(2)", "fraTab(3)", "Picture1",
+                             "Picture2", "Picture3", "Picture4", "Command1", "Command2", "Command3",
+                             "lblVersion", "Label4"}) {
+        EXPECT_NE(window->findChild<QWidget *>(QLatin1String(name)), nullptr) << name;
+    }
+    EXPECT_EQ(window->tabMain->tabText(0), QStringLiteral("Search && Replace"));
+    EXPECT_EQ(window->File1->property("ListCount").toInt(), 2);
+    EXPECT_FALSE(window->File1->isVisible());
+}
+
+TEST_F(MainWindow, TabKeyFollowsTheWindowOrder)
+{
+    a.createFiles(numbered(QStringLiteral("f%1.txt"), 30)); // so that the scroll bar is enabled
+    start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->txtNewNames->setFocus();
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 12; ++i) {
+        QWidget *next = QApplication::focusWidget()->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled())
+            next = next->nextInFocusChain();
+        visited.append(next->objectName());
+        next->setFocus(Qt::TabFocusReason);
+    }
+    // The tab widget hands its focus to its tab bar, which has no name of its own.
+    for (QString &name : visited) {
+        if (name.isEmpty())
+            name = QStringLiteral("tabMain");
+    }
+    EXPECT_EQ(visited.mid(0, 11),
+              (QStringList{QStringLiteral("txtNewNames"), QStringLiteral("txtOldNames"),
+                           QStringLiteral("vscOffset"), QStringLiteral("Dir1"),
+                           QStringLiteral("Drive1"), QStringLiteral("txtType"),
+                           QStringLiteral("cmdRename"), QStringLiteral("tabMain"),
+                           QStringLiteral("cmdReplace"), QStringLiteral("txtFind"),
+                           QStringLiteral("txtReplace")}));
+}
+
+TEST_F(MainWindow, OpeningAFolderLoadsItOnceAndChoosingAPlaceLoadsTwice)
+{
+    a.createFolder(QStringLiteral("music"));
+    a.createFile(QStringLiteral("music/song.mp3"));
+    b.createFiles({QStringLiteral("x.txt"), QStringLiteral("y.txt")});
+    start();
+
+    int loads = window->loadsStarted();
+    open(a.filePath(QStringLiteral("music")));
+    EXPECT_EQ(window->loadsStarted() - loads, 1);
+    EXPECT_EQ(oldLines().first(), QStringLiteral("song.mp3"));
+
+    loads = window->loadsStarted();
+    window->Drive1->setDrive(driveB());
+    EXPECT_EQ(window->loadsStarted() - loads, 2);
+    EXPECT_EQ(window->Dir1->path(), b.path());
+    EXPECT_EQ(oldLines().mid(0, 2), (QStringList{QStringLiteral("x.txt"), QStringLiteral("y.txt")}));
+    EXPECT_EQ(window->LastDrive, driveB());
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(MainWindow, AVanishedPlaceFallsBackToTheLastGoodOneWithOneBox)
+{
+    a.createFile(QStringLiteral("keep.txt"));
+    start();
+    setNewLines(withEmpty({QStringLiteral("edited.txt")}));
+    ASSERT_TRUE(QDir(b.path()).removeRecursively());
+
+    answer({MessageAnswer::Ok});
+    window->Drive1->setDrive(driveB());
+
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Whoops!|Devce/Drive Unavaliable!")});
+    EXPECT_EQ(window->Drive1->drive(), driveA());
+    EXPECT_EQ(window->Dir1->path(), a.path());
+    EXPECT_EQ(window->LastDrive, driveA());
+    // The folder that was shown is loaded again: the hand edit is gone.
+    EXPECT_EQ(newLines().first(), QStringLiteral("keep.txt"));
+}
+
+TEST_F(MainWindow, FolderErrorsAreReportedByNumberAndKeepTheTable)
+{
+    a.createFolder(QStringLiteral("gone"));
+    a.createFile(QStringLiteral("gone/file.txt"));
+    start();
+    open(a.filePath(QStringLiteral("gone")));
+    ASSERT_TRUE(QDir(a.filePath(QStringLiteral("gone"))).removeRecursively());
+
+    answer({MessageAnswer::Ok});
+    window->txtType->setText(QStringLiteral("*.txt"));
+    const QStringList shown = messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Whoops!|Error 76\r\n"))) << shown.first().toStdString();
+    EXPECT_EQ(window->NewNames[0], QStringLiteral("file.txt"));
+
+    if (geteuid() != 0) {
+        a.createFolder(QStringLiteral("locked"));
+        ASSERT_TRUE(QFile::setPermissions(a.filePath(QStringLiteral("locked")), QFileDevice::Permissions()));
+        answer({MessageAnswer::Ok});
+        open(a.filePath(QStringLiteral("locked")));
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("Whoops!|Error 70\r\nPermission denied")});
+        QFile::setPermissions(a.filePath(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+TEST_F(MainWindow, FilterSplitsAtSpacesAndIgnoresCase)
+{
+    a.createFiles({QStringLiteral("one.txt"), QStringLiteral("two.TXT"), QStringLiteral("three.mp3"),
+                   QStringLiteral("four.jpg")});
+    start();
+    const struct {
+        QString typed;
+        QString pattern;
+        QStringList listed;
+    } cases[] = {
+        {QStringLiteral("*.txt"), QStringLiteral("*.txt"), {QStringLiteral("one.txt"), QStringLiteral("two.TXT")}},
+        {QStringLiteral("*.mp3 *.jpg"), QStringLiteral("*.mp3;*.jpg"), {QStringLiteral("four.jpg"), QStringLiteral("three.mp3")}},
+        {QStringLiteral("*.mp3,*.jpg"), QStringLiteral("*.mp3,*.jpg"), {QStringLiteral("four.jpg"), QStringLiteral("three.mp3")}},
+        {QStringLiteral("one.txt  two.txt "), QStringLiteral("one.txt;;two.txt;"), {QStringLiteral("one.txt"), QStringLiteral("two.TXT")}},
+        {QStringLiteral("   "), QStringLiteral(";;;"), {QStringLiteral("four.jpg"), QStringLiteral("one.txt"), QStringLiteral("three.mp3"), QStringLiteral("two.TXT")}},
+        {QString(), QString(), {QStringLiteral("four.jpg"), QStringLiteral("one.txt"), QStringLiteral("three.mp3"), QStringLiteral("two.TXT")}},
+        {QStringLiteral("t?o*"), QStringLiteral("t?o*"), {QStringLiteral("two.TXT")}},
+    };
+    for (const auto &c : cases) {
+        window->txtType->setText(c.typed);
+        EXPECT_EQ(window->txtType->text(), c.typed);
+        EXPECT_EQ(window->File1->pattern(), c.pattern);
+        EXPECT_EQ(oldLines().mid(0, int(c.listed.size())), c.listed) << c.typed.toStdString();
+        EXPECT_EQ(window->NameCount, c.listed.size());
+    }
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(MainWindow, NaturalOrderAndOnlyFiles)
+{
+    a.createFiles({QStringLiteral("track 10.mp3"), QStringLiteral("Track 2.mp3"), QStringLiteral("track 1.mp3")});
+    a.createFolder(QStringLiteral("folder.mp3"));
+    ASSERT_EQ(::symlink("track 1.mp3", a.filePath(QStringLiteral("link.mp3")).toLocal8Bit().constData()), 0);
+    ASSERT_EQ(::symlink("nowhere", a.filePath(QStringLiteral("dangling.mp3")).toLocal8Bit().constData()), 0);
+    start();
+    EXPECT_EQ(oldLines().mid(0, 5), (QStringList{QStringLiteral("link.mp3"), QStringLiteral("track 1.mp3"),
+                                                 QStringLiteral("Track 2.mp3"), QStringLiteral("track 10.mp3"),
+                                                 QString()}));
+}
+
+struct PagingCase {
+    int files;
+    int startOffset;
+    int key;
+    int expectedOffset;
+    bool enabled;
+    int maximum;
+};
+
+class Paging : public WindowFixture, public ::testing::WithParamInterface<PagingCase>
+{
+};
+
+TEST_P(Paging, PageKeysMoveByTwentyOneWithinTheRange)
+{
+    const PagingCase c = GetParam();
+    a.createFiles(numbered(QStringLiteral("f%1.txt"), c.files));
+    start();
+    EXPECT_EQ(window->vscOffset->isEnabled(), c.enabled);
+    EXPECT_EQ(window->vscOffset->maximum(), c.maximum);
+    window->vscOffset->setValue(c.startOffset);
+    ASSERT_EQ(window->Offset, c.startOffset);
+
+    pressKey(c.key);
+    EXPECT_EQ(window->Offset, c.expectedOffset);
+    EXPECT_EQ(window->vscOffset->value(), c.expectedOffset);
+    EXPECT_EQ(oldLines().first(), window->File1->List(c.expectedOffset));
+    EXPECT_EQ(newLines().first(), window->File1->List(c.expectedOffset));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, Paging,
+                         ::testing::Values(PagingCase{21, 0, Qt::Key_PageDown, 0, false, 0},
+                                           PagingCase{22, 0, Qt::Key_PageDown, 1, true, 1},
+                                           PagingCase{100, 70, Qt::Key_PageDown, 79, true, 79},
+                                           PagingCase{100, 5, Qt::Key_PageUp, 0, true, 79},
+                                           PagingCase{100, 0, Qt::Key_PageDown, 21, true, 79}));
+
+TEST_F(MainWindow, HandEditsReachTheTableOnlyWhenThePageMoves)
+{
+    a.createFiles(numbered(QStringLiteral("f%1.txt"), 50));
+    start();
+    QStringList page = newLines();
+    page[3] = QStringLiteral("edited.txt");
+    setNewLines(page);
+    EXPECT_EQ(window->NewNames[3], QStringLiteral("f00004.txt"));
+
+    // Ctrl+Page Down moves like the plain key and stores the page first.
+    pressKey(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(window->Offset, 21);
+    EXPECT_EQ(window->NewNames[3], QStringLiteral("edited.txt"));
+    pressKey(Qt::Key_PageUp, Qt::ShiftModifier);
+    EXPECT_EQ(newLines()[3], QStringLiteral("edited.txt"));
+
+    // A redraw without a store (the option, a load) drops what was typed since.
+    page = newLines();
+    page[4] = QStringLiteral("lost.txt");
+    setNewLines(page);
+    QTest::mouseClick(window->chkHideExt, Qt::LeftButton);
+    QTest::mouseClick(window->chkHideExt, Qt::LeftButton);
+    EXPECT_EQ(newLines()[4], QStringLiteral("f00005.txt"));
+    EXPECT_EQ(newLines()[3], QStringLiteral("edited.txt"));
+
+    // An emptied box changes nothing and is drawn again.
+    setNewLines({});
+    pressKey(Qt::Key_PageUp);
+    EXPECT_EQ(newLines()[3], QStringLiteral("edited.txt"));
+}
+
+TEST_F(MainWindow, ALoadOntoAShorterListDoesNotStoreTheOldPage)
+{
+    a.createFiles(numbered(QStringLiteral("long%1.txt"), 100));
+    a.createFolder(QStringLiteral("short"));
+    for (const QString &name : numbered(QStringLiteral("short/s%1.txt"), 30))
+        a.createFile(name);
+    start();
+    window->vscOffset->setValue(79);
+    QStringList page = newLines();
+    page[0] = QStringLiteral("typed.txt");
+    setNewLines(page);
+
+    open(a.filePath(QStringLiteral("short")));
+    EXPECT_EQ(window->Offset, 9);
+    EXPECT_EQ(window->vscOffset->maximum(), 9);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(window->NewNames[size_t(i)], window->File1->List(i)) << i;
+    EXPECT_EQ(newLines().first(), QStringLiteral("s00010.txt"));
+}
+
+TEST_F(MainWindow, TenThousandFilesLoadAndOneMoreIsRefused)
+{
+    a.createFolder(QStringLiteral("full"));
+    a.createFolder(QStringLiteral("over"));
+    const QStringList names = numbered(QStringLiteral("%1.txt"), 10000);
+    for (const QString &name : names) {
+        a.createFile(QStringLiteral("full/") + name);
+        a.createFile(QStringLiteral("over/") + name);
+    }
+    a.createFile(QStringLiteral("over/extra.txt"));
+    start();
+
+    open(a.filePath(QStringLiteral("full")));
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(window->NameCount, 10000);
+    EXPECT_TRUE(window->NewNames[10000].isEmpty());
+    window->vscOffset->setValue(window->vscOffset->maximum());
+    EXPECT_EQ(window->Offset, 9979);
+    EXPECT_EQ(newLines().last(), QStringLiteral("10000.txt"));
+
+    answer({MessageAnswer::Ok});
+    open(a.filePath(QStringLiteral("over")));
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Whoops!|Error 9\r\n")));
+    EXPECT_EQ(window->File1->listCount(), 10001);
+    EXPECT_EQ(window->NameCount, 10000);
+    EXPECT_EQ(window->vscOffset->maximum(), 9979);
+    pressKey(Qt::Key_PageDown);
+    EXPECT_EQ(newLines().last(), QStringLiteral("10000.txt"));
+}
+
+TEST_F(MainWindow, HidingAndShowingExtensionsGivesEveryNameBack)
+{
+    const QStringList names{QStringLiteral("a.b"), QStringLiteral("archive.tar.gz"),
+                            QStringLiteral("notes.backup"), QStringLiteral("README"),
+                            QStringLiteral("song.mp3")};
+    a.createFiles(names);
+    start();
+    QTest::mouseClick(window->chkHideExt, Qt::LeftButton);
+    EXPECT_EQ(newLines().mid(0, 5), (QStringList{QStringLiteral("a"), QStringLiteral("archive.tar"),
+                                                 QStringLiteral("notes.backup"), QStringLiteral("README"),
+                                                 QStringLiteral("song")}));
+    EXPECT_EQ(oldLines().mid(0, 5), names);
+    QTest::mouseClick(window->chkHideExt, Qt::LeftButton);
+    EXPECT_EQ(newLines().mid(0, 5), names);
+
+    // Edited while hidden, a name keeps its own extension, also when emptied.
+    QTest::mouseClick(window->chkHideExt, Qt::LeftButton);
+    QStringList page = newLines();
+    page[4] = QStringLiteral("track 01");
+    page[1] = QStringLiteral("song.ogg");
+    page[0] = QString();
+    setNewLines(page);
+    pressKey(Qt::Key_PageDown);
+    QTest::mouseClick(window->chkHideExt, Qt::LeftButton);
+    EXPECT_EQ(newLines().mid(0, 5), (QStringList{QStringLiteral(".b"), QStringLiteral("song.ogg.gz"),
+                                                 QStringLiteral("notes.backup"), QStringLiteral("README"),
+                                                 QStringLiteral("track 01.mp3")}));
+
+    // A load while the option is set brings the new list's names without extensions.
+    QTest::mouseClick(window->chkHideExt, Qt::LeftButton);
+    window->txtType->setText(QStringLiteral("*.mp3"));
+    EXPECT_EQ(newLines().mid(0, 2), (QStringList{QStringLiteral("song"), QString()}));
+    EXPECT_EQ(window->FileExts[0], QStringLiteral("mp3"));
+    QTest::mouseClick(window->chkHideExt, Qt::LeftButton);
+    EXPECT_EQ(newLines().first(), QStringLiteral("song.mp3"));
+}
+
+TEST_F(MainWindow, TabsSwitchTheOperationPanels)
+{
+    start();
+    window->show();
+    auto visible = [&] {
+        return QList<bool>{window->fraTab[1]->isVisible(), window->fraTab[2]->isVisible(),
+                           window->fraTab[3]->isVisible()};
+    };
+    EXPECT_EQ(visible(), (QList<bool>{true, false, false}));
+    window->tabMain->tabBar()->tabBarClicked(0);
+    EXPECT_EQ(window->CurrentFrame, 1);
+    EXPECT_EQ(visible(), (QList<bool>{true, false, false}));
+    window->tabMain->setCurrentIndex(2);
+    EXPECT_EQ(window->CurrentFrame, 3);
+    EXPECT_EQ(visible(), (QList<bool>{false, false, true}));
+    window->tabMain->setCurrentIndex(1);
+    EXPECT_EQ(window->CurrentFrame, 2);
+    EXPECT_EQ(visible(), (QList<bool>{false, true, false}));
+}
+
+TEST_F(MainWindow, OneAboutWindowThatClosesWithTheMainWindow)
+{
+    start();
+    window->show();
+    QTest::mouseClick(window->cmdHelp, Qt::LeftButton);
+    QPointer<frmAbout> about = window->aboutWindow();
+    ASSERT_TRUE(about);
+    const QString text = about->text();
+    QTest::mouseClick(window->cmdHelp, Qt::LeftButton);
+    EXPECT_EQ(window->aboutWindow(), about.data());
+    EXPECT_EQ(about->text(), text);
+
+    window->close();
+    QTRY_VERIFY(about.isNull());
+}
