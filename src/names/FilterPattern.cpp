@@ -54,7 +54,7 @@ NamePattern::NamePattern(const QString &pattern)
         if (i < size && pattern[i] != u';' && pattern[i] != u',')
             continue;
         if (i > start) {
-            QString glob = pattern.mid(start, i - start).toCaseFolded();
+            QString glob = foldCase(pattern.mid(start, i - start));
             // A glob of stars alone matches every name, which makes the whole pattern do so.
             if (std::all_of(glob.cbegin(), glob.cend(), [](QChar c) { return c == u'*'; }))
                 everyName = true;

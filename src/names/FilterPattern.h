@@ -1,5 +1,7 @@
 #pragma once
 
+#include "names/CaseFold.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -19,9 +21,10 @@ public:
     explicit NamePattern(const QString &pattern = QStringLiteral("*"));
 
     bool matchesEverything() const { return m_globs.empty(); }
-    // name must already be case-folded (QString::toCaseFolded).
+    // name must already be case-folded with foldCase (CaseFold.h); QString::toCaseFolded
+    // does as well except for names with lone surrogates.
     bool matchesFolded(QStringView foldedName) const;
-    bool matches(const QString &name) const { return matchesFolded(name.toCaseFolded()); }
+    bool matches(const QString &name) const { return matchesFolded(foldCase(name)); }
 
 private:
     std::vector<QString> m_globs; // case-folded sub-patterns

@@ -1,5 +1,7 @@
 #include "names/NaturalOrder.h"
 
+#include "names/CaseFold.h"
+
 #include <algorithm>
 
 namespace tolvane {
@@ -11,21 +13,16 @@ bool isDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
-// Folding by code unit, with ASCII done inline since nearly every name is mostly ASCII.
-struct FoldUnit
+// The two ways of reading a code unit for the main comparison: folded on the spot, or as it
+// is, for text that foldCase folded already.
+struct FoldOnTheSpot
 {
-    char32_t operator()(char16_t c) const
-    {
-        if (c < 0x80)
-            return (c >= u'A' && c <= u'Z') ? char32_t(c + 0x20) : char32_t(c);
-        return QChar::toCaseFolded(char32_t(c));
-    }
+    char32_t operator()(QStringView text, qsizetype i) const { return foldedUnitAt(text, i); }
 };
 
-// For text that is folded already.
-struct KeepUnit
+struct AlreadyFolded
 {
-    char32_t operator()(char16_t c) const { return c; }
+    char32_t operator()(QStringView text, qsizetype i) const { return text.utf16()[i]; }
 };
 
 int sign(bool less)
@@ -64,8 +61,8 @@ int compareRuns(QStringView a, QStringView b, Fold fold)
             }
             continue;
         }
-        const char32_t ca = fold(pa[i]);
-        const char32_t cb = fold(pb[j]);
+        const char32_t ca = fold(a, i);
+        const char32_t cb = fold(b, j);
         if (ca != cb)
             return sign(ca < cb);
         ++i;
@@ -97,13 +94,13 @@ int compareUnits(QStringView a, QStringView b)
 
 int naturalCompare(QStringView a, QStringView b)
 {
-    const int order = compareRuns(a, b, FoldUnit());
+    const int order = compareRuns(a, b, FoldOnTheSpot());
     return order != 0 ? order : compareUnits(a, b);
 }
 
 int naturalCompareFolded(QStringView foldedA, QStringView a, QStringView foldedB, QStringView b)
 {
-    const int order = compareRuns(foldedA, foldedB, KeepUnit());
+    const int order = compareRuns(foldedA, foldedB, AlreadyFolded());
     return order != 0 ? order : compareUnits(a, b);
 }
 

@@ -90,6 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase{u"*.txt;;", u"a.ogg", false},
                     MatchCase{u"*.\u00C9T\u00C9", u"x.\u00E9t\u00E9", true}));
 
+TEST(NamePattern, LoneSurrogatesMatchThemselves)
+{
+    // A byte that is not UTF-8, after a letter that folds, must still match itself.
+    const QString name = QStringLiteral("A") + QChar(0xDCFF) + QStringLiteral(".TXT");
+    EXPECT_TRUE(NamePattern(QStringLiteral("*") + QChar(0xDCFF) + QStringLiteral("*")).matches(name));
+    EXPECT_FALSE(NamePattern(QStringLiteral("*") + QChar(0xDCFE) + QStringLiteral("*")).matches(name));
+    EXPECT_TRUE(NamePattern(QStringLiteral("a?.txt")).matches(name));
+}
+
 TEST(NamePattern, ManyStarsAgainstALongNameStayFast)
 {
     // Backtracking into every star would take exponential time here.

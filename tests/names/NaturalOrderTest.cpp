@@ -1,5 +1,7 @@
 #include "names/NaturalOrder.h"
 
+#include "names/CaseFold.h"
+
 #include "QtPrinters.h"
 
 #include <QStringList>
@@ -35,7 +37,7 @@ TEST_P(NaturalOrder, ComparesNumbersByValueAndTextIgnoringCase)
     const QString b = QString::fromUtf16(GetParam().b);
     EXPECT_EQ(sign(naturalCompare(a, b)), GetParam().order);
     EXPECT_EQ(sign(naturalCompare(b, a)), -GetParam().order);
-    EXPECT_EQ(sign(naturalCompareFolded(a.toCaseFolded(), a, b.toCaseFolded(), b)), GetParam().order);
+    EXPECT_EQ(sign(naturalCompareFolded(foldCase(a), a, foldCase(b), b)), GetParam().order);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,6 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
                     OrderCase{u"9", u" ", 1},
                     OrderCase{u"_", u"A", -1}, // folded, 'A' is 'a', which comes after '_'
                     OrderCase{u"\u00C9t\u00E9", u"\u00E9t\u00E9", -1},
+                    // Letters outside the BMP fold as whole code points: the first letters are
+                    // equal ignoring case, so the second ones decide.
+                    OrderCase{u"\U00010400b", u"\U00010428a", 1},
+                    OrderCase{u"\U00010400", u"\U00010428", -1},
+                    // Bytes that were not UTF-8 stay distinct however the letters before them fold.
+                    OrderCase{u"A\xDCFF" "b", u"a\xDCFE" "c", 1},
                     OrderCase{u"", u"a", -1},
                     OrderCase{u"same", u"same", 0},
                     OrderCase{u"", u"", 0}));
