@@ -1,0 +1,78 @@
+// Natural order is a total order: antisymmetric, zero only for equal names, transitive, the
+// same whether names are folded on the fly or before, and names that fold alike are ordered
+// by their code units. Folding itself agrees with Qt's wherever a name is valid UTF-16.
+#include "FuzzCheck.h"
+#include "FuzzInput.h"
+
+#include "names/CaseFold.h"
+#include "names/NaturalOrder.h"
+
+#include <array>
+
+using namespace tolvane;
+
+namespace {
+
+constexpr char16_t kAlphabet[] = {u'a', u'A', u'b', u'0', u'0', u'1', u'9', u' ', u'.', u'_',
+                                  0xC9, 0xE9, 0x212A, u'k', 0xD801, 0xDC00, 0xDC28, 0x660};
+
+int sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+bool hasLoneSurrogate(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+int plainOrder(const QString &a, const QString &b)
+{
+    for (qsizetype i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] != b[i])
+            return a[i].unicode() < b[i].unicode() ? -1 : 1;
+    }
+    return sign(static_cast<int>(a.size() - b.size()));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    FuzzInput input(data, size);
+    const QStringView alphabet(kAlphabet, std::size(kAlphabet));
+    const std::array<QString, 3> names{input.name(10, alphabet), input.name(10, alphabet), input.name(10, alphabet)};
+    std::array<QString, 3> folded;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        folded[i] = foldCase(names[i]);
+
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        FUZZ_CHECK(folded[i].size() == names[i].size());
+        if (!hasLoneSurrogate(names[i]))
+            FUZZ_CHECK(folded[i] == names[i].toCaseFolded());
+    }
+
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t j = 0; j < 3; ++j) {
+            const QString &a = names[i];
+            const QString &b = names[j];
+            const int order = sign(naturalCompare(a, b));
+            FUZZ_CHECK(order == -sign(naturalCompare(b, a)));
+            FUZZ_CHECK((order == 0) == (a == b));
+            FUZZ_CHECK(order == sign(naturalCompareFolded(folded[i], a, folded[j], b)));
+            if (folded[i] == folded[j])
+                FUZZ_CHECK(order == plainOrder(a, b));
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (order < 0 && naturalCompare(b, names[k]) < 0)
+                    FUZZ_CHECK(naturalCompare(a, names[k]) < 0);
+            }
+        }
+    }
+    return 0;
+}
