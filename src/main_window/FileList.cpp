@@ -2,6 +2,7 @@
 
 #include "main_window/FolderCache.h"
 #include "main_window/RunTimeError.h"
+#include "names/CaseFold.h"
 #include "names/NaturalOrder.h"
 #include "platform/Volumes.h"
 
@@ -84,7 +85,7 @@ void FileList::read(const QString &path, bool force)
         for (const FolderEntry &entry : listing->entries) {
             if (!entry.isFile || entry.bytes.startsWith('.'))
                 continue;
-            files.push_back({entry.bytes, entry.name, entry.name.toCaseFolded()});
+            files.push_back({entry.bytes, entry.name, foldCase(entry.name)});
         }
         std::sort(files.begin(), files.end(), [](const Entry &a, const Entry &b) {
             return naturalCompareFolded(a.folded, a.name, b.folded, b.name) < 0;

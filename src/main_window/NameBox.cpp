@@ -54,9 +54,14 @@ QString NameBox::text() const
 
 void NameBox::setText(const QString &crlfText)
 {
+    // Drawing the same page again over an untouched box changes nothing the user can see;
+    // skipping it keeps loads and page moves cheap.
+    if (crlfText == m_drawnText && !document()->isModified() && !m_drawnText.isNull())
+        return;
     QString plain = crlfText;
     plain.replace(kCrLf, QStringLiteral("\n"));
     setPlainText(plain);
+    m_drawnText = crlfText;
 }
 
 qreal NameBox::lineBaseline(int line) const

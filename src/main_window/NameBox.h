@@ -30,6 +30,9 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QString m_drawnText; // the text last drawn, while the box is unmodified since
 };
 
 } // namespace tolvane

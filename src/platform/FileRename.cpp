@@ -1,5 +1,6 @@
 #include "platform/FileRename.h"
 
+#include "names/CaseFold.h"
 #include "names/NameCodec.h"
 #include "platform/DirentReader.h"
 #include "platform/RenameSyscalls.h"
@@ -97,7 +98,9 @@ int folderHolds(int fd, const QByteArray &name, bool &holds)
 bool sameIgnoringCase(const QByteArray &a, const QByteArray &b)
 {
     const auto fold = [](const QByteArray &name) {
-        return decodeFileName(name).normalized(QString::NormalizationForm_D).toCaseFolded();
+        const QString text = decodeFileName(name);
+        // Bytes that are not UTF-8 are held as lone surrogates, which normalising would lose.
+        return foldCase(text.isValidUtf16() ? text.normalized(QString::NormalizationForm_D) : text);
     };
     return fold(a) == fold(b);
 }
