@@ -66,6 +66,11 @@ SysError driveAwareError(const QString &path, const SysError &error)
 
 } // namespace
 
+FolderIdentity FileList::folderIdentity() const
+{
+    return m_listing ? m_listing->identity : FolderIdentity{};
+}
+
 void FileList::read(const QString &path, bool force)
 {
     if (path.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "names/FilterPattern.h"
+#include "platform/FolderListing.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace tolvane {
-
-struct FolderListing;
 
 // The hidden file list: the files of one folder that match the pattern, in natural order.
 // Holds regular files and links to them, never folders or hidden (dot) files. Writing Path
@@ -38,6 +37,8 @@ public:
     Q_INVOKABLE QString List(int i) const;
     // Entry i as the exact bytes the folder holds; empty at or past the end.
     QByteArray listBytes(int i) const;
+    // Which folder the list was read from.
+    FolderIdentity folderIdentity() const;
     // Reads the folder again.
     Q_INVOKABLE void Refresh();
 

@@ -547,7 +547,7 @@ void frmMain::cmdRename_Click()
     }
 
     {
-        RenameFolder folder(Directory);
+        RenameFolder folder(Directory, File1->folderIdentity());
         m_renameFolder = &folder;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const int n = NameCount;

@@ -169,12 +169,23 @@ SysError renameLetterCase(int fd, const QByteArray &oldName, const QByteArray &n
 
 } // namespace
 
-RenameFolder::RenameFolder(const QString &folderPath)
+RenameFolder::RenameFolder(const QString &folderPath, const FolderIdentity &expected)
 {
     const QByteArray encoded = encodeFileName(folderPath);
     m_fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd < 0)
+    if (m_fd < 0) {
         m_openError = errorFromErrno(errno);
+        return;
+    }
+    struct stat self {};
+    const bool known = expected != FolderIdentity{};
+    if (known && (::fstat(m_fd, &self) != 0 || FolderIdentity{static_cast<unsigned long long>(self.st_dev),
+                                                              static_cast<unsigned long long>(self.st_ino)}
+                                                   != expected)) {
+        ::close(m_fd);
+        m_fd = -1;
+        m_openError = errorFromErrno(ENOENT);
+    }
 }
 
 RenameFolder::~RenameFolder()

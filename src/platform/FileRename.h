@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FolderListing.h"
 #include "platform/SysError.h"
 
 #include <QByteArray>
@@ -12,7 +13,9 @@ namespace tolvane {
 class RenameFolder
 {
 public:
-    explicit RenameFolder(const QString &folderPath);
+    // When expected is given and the folder at folderPath is another one (the folder that
+    // was listed has been moved or replaced), nothing is renamed: every rename fails.
+    explicit RenameFolder(const QString &folderPath, const FolderIdentity &expected = {});
     ~RenameFolder();
     RenameFolder(const RenameFolder &) = delete;
     RenameFolder &operator=(const RenameFolder &) = delete;

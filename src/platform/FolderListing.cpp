@@ -30,6 +30,10 @@ FolderListing listFolder(const QString &path, bool atDriveRoot)
         listing.error = errorFromErrno(errno, atDriveRoot);
         return listing;
     }
+    struct stat self {};
+    if (::fstat(fd, &self) == 0)
+        listing.identity = {static_cast<unsigned long long>(self.st_dev),
+                            static_cast<unsigned long long>(self.st_ino)};
     listing.entries.reserve(1024);
     DirentReader reader(fd);
     while (reader.next()) {

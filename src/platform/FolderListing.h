@@ -16,8 +16,17 @@ struct FolderEntry {
     bool isFile = false;   // a regular file, or a link to one
 };
 
+// Which folder a listing came from, so that later work can make sure it acts on that one.
+struct FolderIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+
+    bool operator==(const FolderIdentity &) const = default;
+};
+
 struct FolderListing {
     std::vector<FolderEntry> entries; // every entry but "." and "..", in the folder's own order
+    FolderIdentity identity;
     SysError error;
 };
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <ftw.h>
+#include <cstdio>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,21 @@
 TestDir::TestDir()
 {
     EXPECT_TRUE(m_dir.isValid());
+}
+
+namespace {
+
+int removeEntry(const char *path, const struct stat *, int, FTW *)
+{
+    return ::remove(path);
+}
+
+} // namespace
+
+TestDir::~TestDir()
+{
+    // Removed by its bytes: Qt's own removal cannot name files whose names are not UTF-8.
+    ::nftw(QFile::encodeName(path()).constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 void TestDir::createFile(const QString &name, const QByteArray &contents) const

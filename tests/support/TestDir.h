@@ -10,6 +10,7 @@ class TestDir
 {
 public:
     TestDir();
+    ~TestDir();
 
     QString path() const { return m_dir.path(); } // no trailing "/"
     QString filePath(const QString &name) const { return path() + QLatin1Char('/') + name; }
