@@ -89,9 +89,14 @@ void FolderChooser::moveTo(const QString &path, const QString &root)
 
 void FolderChooser::rebuild()
 {
+    setUpdatesEnabled(false);
     clear();
-    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    if (m_openIcon.isNull()) {
+        m_openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+        m_closedIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    }
+    const QIcon &openIcon = m_openIcon;
+    const QIcon &closedIcon = m_closedIcon;
 
     // The chain from the root down to the current folder.
     QStringList chain{m_root};
@@ -132,6 +137,7 @@ void FolderChooser::rebuild()
     }
     if (current)
         setCurrentItem(current);
+    setUpdatesEnabled(true);
 }
 
 } // namespace tolvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QListWidget>
 #include <QString>
 
@@ -33,6 +34,7 @@ private:
 
     QString m_path;
     QString m_root;
+    QIcon m_openIcon, m_closedIcon;
 };
 
 } // namespace tolvane

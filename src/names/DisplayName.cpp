@@ -21,6 +21,8 @@ QString displayName(const QString &name)
             picture = 0x21B5;
         } else if (c == 0x2029) {
             picture = 0x00B6;
+        } else if (c == 0xFDD0 || c == 0xFDD1) {
+            picture = 0xFFFD; // the text box uses these two itself, as frame marks
         } else if (QChar::isHighSurrogate(c)) {
             if (i + 1 < size && in[i + 1].isLowSurrogate()) {
                 ++i; // a valid pair is drawn as it is

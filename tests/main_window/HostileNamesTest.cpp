@@ -2,6 +2,7 @@
 
 #include "main_window/FileList.h"
 #include "main_window/NameBox.h"
+#include "names/DisplayName.h"
 #include "names/NameCodec.h"
 
 #include <QCheckBox>
@@ -151,4 +152,25 @@ TEST_F(HostileNames, AFolderRemovedWhileShownFailsEveryRowAndLosesNothing)
     EXPECT_EQ(namesOnDisk(a.filePath(QStringLiteral("moved"))),
               (std::set<QByteArray>{"one.txt", "two.txt"}));
     EXPECT_EQ(messages().size(), 3);
+}
+
+TEST(NameBoxText, EveryCodeUnitReadsBackAsItWasDrawn)
+{
+    // Whatever a name holds, its drawn line reads back unchanged, so an untouched row is
+    // never altered by the page store.
+    NameBox box;
+    QStringList lines;
+    QString line;
+    for (int unit = 0; unit <= 0xFFFF; ++unit) {
+        line += QChar(char16_t(unit));
+        if (line.size() == 3200) {
+            lines.append(displayName(line));
+            line.clear();
+        }
+    }
+    lines.append(displayName(line));
+    ASSERT_EQ(lines.size(), 21);
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    box.setText(text);
+    EXPECT_TRUE(box.text() == text);
 }

@@ -33,6 +33,7 @@ TEST(DisplayName, DrawsEachHiddenCodeUnitAsOneVisibleOne)
         {units({0xDE00, 0xD83D}), units({0xFFFD, 0xFFFD})},
         {units({0xD83D, 0xD83D, 0xDE00}), units({0xFFFD, 0xD83D, 0xDE00})},
         {units({0x2400, 0xFFFD, 0x00B6}), units({0x2400, 0xFFFD, 0x00B6})},
+        {units({u'a', 0xFDD0, 0xFDD1, 0xFDD2}), units({u'a', 0xFFFD, 0xFFFD, 0xFDD2})},
         {QString(), QString()},
     };
     for (const Case &c : cases) {
