@@ -142,7 +142,7 @@ void frmMain::buildControls()
 
     lblVersion = label(this, "lblVersion", QStringLiteral("Version 1 (2002)"), 5160, 6600, 4335, 255);
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label4 = label(this, "Label4", QStringLiteral("© 2002-2026 Tolvane developers"),
+    Label4 = label(this, "Label4", QStringLiteral("© 2002-2026 Tolvane"),
                    75, 6600, 3135, 255);
     File1 = place(new FileList, this, "File1", -240, 6960, 1815, 765);
     File1->setVisible(false);
