@@ -338,8 +338,10 @@ void frmMain::ChangeDir()
         Dir1->setPath(Drive1->drive());
         File1->setPath(Dir1->path());
         NameCount = tableCount();
+        // A list longer than the table fills what the table holds and is then refused; its
+        // rows are split like any other first, so that they match the option.
         const int listCount = File1->listCount();
-        for (int i = 0; i <= listCount; ++i)
+        for (int i = 0; i <= std::min(listCount, kMaxNames); ++i)
             storeRow(i, File1->List(i));
         if (NameCount < kPageRows) {
             for (int i = NameCount + 1; i <= kPageRows; ++i)
@@ -347,6 +349,8 @@ void frmMain::ChangeDir()
         }
         if (chkHideExt->isChecked())
             GetFileExt();
+        if (listCount > kMaxNames)
+            storeRow(kMaxNames + 1, File1->List(kMaxNames + 1));
         RefreshList();
         LastDrive = Drive1->drive();
     } catch (const RunTimeError &error) {
@@ -558,6 +562,9 @@ void frmMain::cmdRename_Click()
         QApplication::restoreOverrideCursor();
         m_renameFolder = nullptr;
     }
+    // Should the reload below fail, the table still holds bare names, as the option says.
+    if (hidden)
+        GetFileExt();
 
     try {
         File1->Refresh();

@@ -287,10 +287,6 @@ TEST_F(RenameCommand, DeclinedConfirmationTouchesNothingAndKeepsTheEdits)
 
 TEST_F(RenameCommand, AFailedReloadLeavesHiddenExtensionsSplit)
 {
-    GTEST_SKIP() << "cmdRename_Click puts hidden extensions back for the pass and only a "
-                    "successful reload splits them off again: when the reload fails the table "
-                    "keeps whole names while the option is set, and the next pass renames "
-                    "song.mp3 to song.mp3.mp3";
     a.createFolder(QStringLiteral("work"));
     a.createRawFile("work/song.mp3", "song.mp3");
     start();
@@ -325,9 +321,6 @@ TEST_F(RenameCommand, AFailedReloadLeavesHiddenExtensionsSplit)
 
 TEST_F(RenameCommand, AnOversizedFolderWithHiddenExtensionsRenamesNothingUntyped)
 {
-    GTEST_SKIP() << "ChangeDir stores rows up to the list count and raises error 9 at row "
-                    "10001 before GetFileExt: the table keeps whole names beside the last "
-                    "folder's extensions, and the pass renames 00001.txt to 00001.txt.mp3";
     a.createRawFile("song.mp3", "song.mp3");
     a.createFolder(QStringLiteral("over"));
     for (int i = 1; i <= 10001; ++i)
