@@ -8,14 +8,6 @@ using namespace tolvane;
 
 namespace {
 
-QString units(std::initializer_list<char16_t> codeUnits)
-{
-    QString text;
-    for (char16_t unit : codeUnits)
-        text += QChar(unit);
-    return text;
-}
-
 TEST(DisplayName, DrawsEachHiddenCodeUnitAsOneVisibleOne)
 {
     struct Case

@@ -1,6 +1,6 @@
 #include "operations/NameOperations.h"
 
-#include "../names/QtPrinters.h"
+#include "QtPrinters.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "rename/RenamePrompt.h"
 
-#include "../names/QtPrinters.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 

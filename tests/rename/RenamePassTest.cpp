@@ -4,7 +4,7 @@
 
 #include "main_window/FileList.h"
 #include "names/NameCodec.h"
-#include "names/QtPrinters.h"
+#include "QtPrinters.h"
 
 #include <QApplication>
 #include <QCheckBox>

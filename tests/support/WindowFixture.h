@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "TestDir.h"
 
 #include "main_window/frmMain.h"

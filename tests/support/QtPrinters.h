@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <initializer_list>
 #include <iomanip>
 #include <ostream>
 
@@ -34,4 +35,13 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *os)
                 << std::dec;
     }
     *os << '"';
+}
+
+// A string of the given UTF-16 code units, lone surrogates and all.
+inline QString units(std::initializer_list<char16_t> codeUnits)
+{
+    QString text;
+    for (char16_t unit : codeUnits)
+        text += QChar(unit);
+    return text;
 }
