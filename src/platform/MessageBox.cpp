@@ -20,12 +20,17 @@ QList<ShownMessage> &shownMessages()
     return messages;
 }
 
+// Messages are recorded only once a test has asked for them, so that a long session of
+// the program does not keep every message it ever showed.
+bool g_recording = false;
+
 } // namespace
 
 MessageAnswer showMessage(QWidget *parent, const QString &text, const QString &title,
                           MessageButtons buttons)
 {
-    shownMessages().append(ShownMessage{text, title, buttons});
+    if (g_recording)
+        shownMessages().append(ShownMessage{text, title, buttons});
     if (!queuedAnswers().isEmpty())
         return queuedAnswers().dequeue();
 
@@ -41,6 +46,7 @@ MessageAnswer showMessage(QWidget *parent, const QString &text, const QString &t
 
 void queueMessageAnswer(MessageAnswer answer)
 {
+    g_recording = true;
     queuedAnswers().enqueue(answer);
 }
 
@@ -51,6 +57,7 @@ void clearMessageAnswers()
 
 QList<ShownMessage> takeShownMessages()
 {
+    g_recording = true;
     return std::exchange(shownMessages(), {});
 }
 

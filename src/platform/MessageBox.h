@@ -16,7 +16,8 @@ MessageAnswer showMessage(QWidget *parent, const QString &text, const QString &t
                           MessageButtons buttons);
 
 // For tests: answers given in turn instead of showing a box. With none queued, the real
-// box is shown. Every message, answered from the queue or not, is recorded.
+// box is shown. Once either function below has been called, every message, answered from
+// the queue or not, is recorded.
 struct ShownMessage {
     QString text;
     QString title;
