@@ -257,6 +257,10 @@ void frmMain::buildControls()
     describe(txtFind, QStringLiteral("Find this"));
     describe(txtReplace, QStringLiteral("Replace with this"));
     describe(txtAddText, QStringLiteral("Add this"));
+    describe(optAddText[0], QStringLiteral("Add text before"));
+    describe(optAddText[1], QStringLiteral("Add text after"));
+    describe(optAddNumbers[0], QStringLiteral("Add numbers before"));
+    describe(optAddNumbers[1], QStringLiteral("Add numbers after"));
     for (QWidget *widget : {static_cast<QWidget *>(cmdRename), static_cast<QWidget *>(cmdReplace),
                             static_cast<QWidget *>(cmdAddText), static_cast<QWidget *>(cmdAddNumbers),
                             static_cast<QWidget *>(chkAddNumbers)}) {
