@@ -14,7 +14,7 @@ bool displayAvailable(const char *programName)
         return true;
     std::fprintf(stderr,
                  "%s: no display found (DISPLAY is not set); to run without a screen use: "
-                 "xvfb-run -a %s\n",
+                 "xvfb-run -a %s (from the Debian package xvfb)\n",
                  programName, programName);
     return false;
 }
