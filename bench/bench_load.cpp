@@ -93,9 +93,25 @@ int main(int argc, char **argv)
         makeFolder(two, files);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
-        const double bare = medianMs(runs, [&](int i) { bareListing(i % 2 ? two : one); });
-        // Opening a folder runs the whole load and its page (the folder chooser's change).
-        const double load = medianMs(runs, [&](int i) { window.Dir1->setPath(i % 2 ? two : one); });
+        // The bare listing and the load take turns, so that a drift in the machine's speed
+        // touches both alike; the ratio is the median of the ratios of each pair.
+        std::vector<double> bareTimes, loadTimes, ratios;
+        for (int i = 0; i < runs; ++i) {
+            const QString &folder = i % 2 ? two : one;
+            const double b = medianMs(1, [&](int) { bareListing(folder); });
+            // Opening a folder runs the whole load and its page (the folder chooser's change).
+            const double l = medianMs(1, [&](int) { window.Dir1->setPath(folder); });
+            bareTimes.push_back(b);
+            loadTimes.push_back(l);
+            ratios.push_back(l / b);
+        }
+        const auto median = [](std::vector<double> values) {
+            std::sort(values.begin(), values.end());
+            return values[values.size() / 2];
+        };
+        const double bare = median(bareTimes);
+        const double load = median(loadTimes);
+        const double ratio = median(ratios);
         const double keystroke = medianMs(runs, [&](int i) {
             window.txtType->setText(i % 2 ? QStringLiteral("*.mp3") : QStringLiteral("*.mp"));
         });
@@ -104,7 +120,7 @@ int main(int argc, char **argv)
         const double page = medianMs(runs, [&](int) {
             QTest::keyClick(window.txtNewNames, Qt::Key_PageDown);
         });
-        std::printf("%-8d %12.3f %12.3f %8.2f %14.3f %12.3f\n", files, bare, load, load / bare,
+        std::printf("%-8d %12.3f %12.3f %8.2f %14.3f %12.3f\n", files, bare, load, ratio,
                     keystroke, page);
         if (!takeShownMessages().isEmpty())
             std::printf("  (the window showed a message: the figures above are not clean)\n");

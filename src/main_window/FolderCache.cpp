@@ -10,6 +10,16 @@ namespace {
 
 // Longer than the coarsest file system clock tick in use (10 ms at 100 Hz).
 constexpr long long kSettleNanoseconds = 50'000'000;
+// A listing this young stands for the folder as well as a new one would: reading it again
+// at once (the reload that follows a rename pass) could only show the same moment.
+constexpr long long kFreshNanoseconds = 20'000'000;
+
+long long monotonicNow()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+}
 
 long long nanoseconds(const timespec &t)
 {
@@ -48,7 +58,8 @@ std::shared_ptr<const FolderListing> FolderCache::listing(const QString &path, b
 {
     Stamp stamp;
     const bool stamped = stampOf(path, &stamp);
-    if (!forceRead && stamped && m_listing && m_settled && path == m_path && stamp == m_stamp)
+    if (!forceRead && stamped && m_listing && path == m_path && stamp == m_stamp
+        && (m_settled || monotonicNow() - m_readAt < kFreshNanoseconds))
         return m_listing;
 
     timespec started {};
@@ -64,6 +75,7 @@ std::shared_ptr<const FolderListing> FolderCache::listing(const QString &path, b
     m_listing = std::move(fresh);
     const long long lastChange = std::max(nanoseconds(stamp.modified), nanoseconds(stamp.changed));
     m_settled = stamped && nanoseconds(started) - lastChange > kSettleNanoseconds;
+    m_readAt = monotonicNow();
     return m_listing;
 }
 

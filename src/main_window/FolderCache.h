@@ -13,7 +13,7 @@ namespace tolvane {
 // folder reads it once. A cached listing is used only while the folder is provably unchanged:
 // same device, inode, change and modification times, and the listing was taken well after the
 // last change (file system clocks are coarse, so a change right after a fresh listing could
-// otherwise leave the times as they were).
+// otherwise leave the times as they were), or while the listing is only a few milliseconds old.
 class FolderCache
 {
 public:
@@ -36,6 +36,7 @@ private:
     QString m_path;
     Stamp m_stamp;
     bool m_settled = false;
+    long long m_readAt = 0; // monotonic nanoseconds when the listing was read
     std::shared_ptr<const FolderListing> m_listing;
 };
 
