@@ -327,14 +327,6 @@ qint16 frmMain::tableCount() const
     return qint16(std::min(File1->listCount(), kMaxNames));
 }
 
-void frmMain::storeRow(int row, const QString &name)
-{
-    if (row < 0 || row >= kTableRows)
-        throw RunTimeError(ErrorNumber::SubscriptOutOfRange,
-                           errorDescription(ErrorNumber::SubscriptOutOfRange));
-    NewNames[size_t(row)] = name;
-}
-
 void frmMain::ChangeDir()
 {
     ++m_loadsStarted;
@@ -346,7 +338,7 @@ void frmMain::ChangeDir()
         // rows are split like any other first, so that they match the option.
         const int listCount = File1->listCount();
         for (int i = 0; i <= std::min(listCount, kMaxNames); ++i)
-            storeRow(i, File1->List(i));
+            NewNames[size_t(i)] = File1->List(i);
         if (NameCount < kPageRows) {
             for (int i = NameCount + 1; i <= kPageRows; ++i)
                 NewNames[size_t(i)].clear();
@@ -354,7 +346,8 @@ void frmMain::ChangeDir()
         if (chkHideExt->isChecked())
             GetFileExt();
         if (listCount > kMaxNames)
-            storeRow(kMaxNames + 1, File1->List(kMaxNames + 1));
+            throw RunTimeError(ErrorNumber::SubscriptOutOfRange,
+                               errorDescription(ErrorNumber::SubscriptOutOfRange));
         RefreshList();
         LastDrive = Drive1->drive();
     } catch (const RunTimeError &error) {

@@ -87,7 +87,6 @@ private:
     void RewriteNewNames();
     void reportLoadError(const RunTimeError &error);
     qint16 tableCount() const;
-    void storeRow(int row, const QString &name);
 
 public:
     // Controls, named as the window names them.
