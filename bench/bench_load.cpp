@@ -125,5 +125,15 @@ int main(int argc, char **argv)
         if (!takeShownMessages().isEmpty())
             std::printf("  (the window showed a message: the figures above are not clean)\n");
     }
+    // A folder far over the limit is refused after one listing, with one box.
+    {
+        const QString huge = place.path() + QStringLiteral("/huge");
+        makeFolder(huge, 100000);
+        queueMessageAnswer(MessageAnswer::Ok);
+        const double refused = medianMs(1, [&](int) { window.Dir1->setPath(huge); });
+        const QList<ShownMessage> shown = takeShownMessages();
+        std::printf("100000 files: refused in %.1f ms with %lld box(es), %d names in the table\n",
+                    refused, static_cast<long long>(shown.size()), int(window.NameCount));
+    }
     return 0;
 }
