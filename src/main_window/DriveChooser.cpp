@@ -24,7 +24,15 @@ void DriveChooser::setDrive(const QString &drive)
     if (drive == m_drive)
         return;
     m_drive = drive;
-    reloadItems();
+    // The user's own choice is in the list already; only a place written by the program may
+    // need the list read again.
+    const int index = findText(m_drive, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) {
+        const QSignalBlocker blocker(this);
+        setCurrentIndex(index);
+    } else {
+        reloadItems();
+    }
     Q_EMIT driveChanged();
 }
 

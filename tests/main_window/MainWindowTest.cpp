@@ -435,3 +435,18 @@ TEST_F(MainWindow, OneAboutWindowThatClosesWithTheMainWindow)
     window->close();
     QTRY_VERIFY(about.isNull());
 }
+
+TEST_F(MainWindow, ChoosingAPlaceInTheDriveListLoadsIt)
+{
+    b.createFile(QStringLiteral("in-b.txt"));
+    start();
+    window->show();
+    const int index = window->Drive1->findText(driveB());
+    ASSERT_GE(index, 0);
+    // As the list's popup does it: the chosen row, then its activation.
+    window->Drive1->setCurrentIndex(index);
+    Q_EMIT window->Drive1->activated(index);
+    EXPECT_EQ(window->Drive1->drive(), driveB());
+    EXPECT_EQ(window->Drive1->currentText(), driveB());
+    EXPECT_EQ(oldLines().first(), QStringLiteral("in-b.txt"));
+}
