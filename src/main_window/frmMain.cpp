@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QScreen>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +157,12 @@ void frmMain::buildControls()
     Label9 = label(Picture3, "Label9", QStringLiteral("Drive"), 15, 4020, 1815, 255);
     Drive1 = place(new DriveChooser, Picture3, "Drive1", -15, 4275, 1920, 315);
     Drive1->setFont(uiFont);
+    try {
+        // The folder chooser starts where the program was started, as a file dialog would.
+        Dir1->setPath(QDir::currentPath() + QLatin1Char('/'));
+    } catch (const RunTimeError &) {
+        // Start-up moves it to the root of the place anyway.
+    }
     Label10 = label(Picture3, "Label10", QStringLiteral("File type(s)"), 0, 4665, 1575, 255);
     txtType = lineEdit(Picture3, "txtType", QStringLiteral("*"),
                        QStringLiteral("File Types (eg *.txt,*.mp3)"), -15, 4935, 1920, 315);
@@ -603,6 +611,16 @@ void frmMain::cmdHelp_Click()
     m_about->show();
     m_about->raise();
     m_about->activateWindow();
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    if (!m_centred) {
+        m_centred = true;
+        if (const QScreen *shownOn = screen())
+            move(shownOn->availableGeometry().center() - rect().center());
+    }
+    QWidget::showEvent(event);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

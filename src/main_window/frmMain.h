@@ -64,6 +64,7 @@ public:
     int loadsStarted() const { return m_loadsStarted; }
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -114,6 +115,7 @@ public:
 private:
     bool m_settingRange = false;
     int m_loadsStarted = 0;
+    bool m_centred = false;
     RenameFolder *m_renameFolder = nullptr; // open while a rename pass runs
     QPointer<::frmAbout> m_about;
 };

@@ -52,6 +52,7 @@ TEST_F(MainWindow, StartsAtTheRootOfTheCurrentPlaceWithItsDesignTimeSettings)
     EXPECT_EQ(window->Drive1->drive(), driveA());
     EXPECT_EQ(window->Dir1->path(), a.path());
     EXPECT_EQ(window->LastDrive, driveA());
+    EXPECT_EQ(window->loadsStarted(), 1); // started at the root: no nested load
     EXPECT_EQ(window->NameCount, 2);
     EXPECT_EQ(oldLines(), withEmpty({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
     EXPECT_EQ(newLines(), oldLines());
@@ -108,6 +109,17 @@ TEST_F(MainWindow, StartsAtTheRootOfTheCurrentPlaceWithItsDesignTimeSettings)
     EXPECT_EQ(window->tabMain->tabText(0), QStringLiteral("Search && Replace"));
     EXPECT_EQ(window->File1->property("ListCount").toInt(), 2);
     EXPECT_FALSE(window->File1->isVisible());
+}
+
+TEST_F(MainWindow, StartedInASubfolderLoadsTheRootTwice)
+{
+    a.createFolder(QStringLiteral("deep/er"));
+    a.createFile(QStringLiteral("top.txt"));
+    QDir::setCurrent(a.filePath(QStringLiteral("deep/er")));
+    start();
+    EXPECT_EQ(window->Dir1->path(), a.path());
+    EXPECT_EQ(window->loadsStarted(), 2);
+    EXPECT_EQ(oldLines().first(), QStringLiteral("top.txt"));
 }
 
 TEST_F(MainWindow, TabKeyFollowsTheWindowOrder)
