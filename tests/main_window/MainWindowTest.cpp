@@ -5,6 +5,7 @@
 #include "main_window/FileList.h"
 #include "main_window/FolderChooser.h"
 #include "main_window/NameBox.h"
+#include "platform/Volumes.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -461,4 +462,19 @@ TEST_F(MainWindow, ChoosingAPlaceInTheDriveListLoadsIt)
     EXPECT_EQ(window->Drive1->drive(), driveB());
     EXPECT_EQ(window->Drive1->currentText(), driveB());
     EXPECT_EQ(oldLines().first(), QStringLiteral("in-b.txt"));
+}
+
+TEST_F(MainWindow, AFirstLoadOfAnUnavailablePlaceFallsBackToTheWholeFileSystem)
+{
+    const Volume root{QStringLiteral("/"), QStringLiteral("File System")};
+    setVolumeProvider(std::make_shared<FixedVolumeProvider>(
+        QList<Volume>{{a.path(), QStringLiteral("A")}, root}));
+    ASSERT_TRUE(QDir(a.path()).removeRecursively()); // the place we start in is gone
+
+    answer({MessageAnswer::Ok});
+    start();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Whoops!|Devce/Drive Unavaliable!")});
+    EXPECT_EQ(window->Drive1->drive(), driveString(root));
+    EXPECT_EQ(window->Dir1->path(), QStringLiteral("/"));
+    EXPECT_EQ(window->LastDrive, driveString(root));
 }
