@@ -3,6 +3,7 @@
 #include "names/NameCodec.h"
 
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 namespace tolvane {
 
@@ -13,6 +14,28 @@ constexpr long long kSettleNanoseconds = 50'000'000;
 // A listing this young stands for the folder as well as a new one would: reading it again
 // at once (the reload that follows a rename pass) could only show the same moment.
 constexpr long long kFreshNanoseconds = 20'000'000;
+
+// File systems whose folder times are kept to the nanosecond and change on every entry
+// added, removed or renamed. On others (FAT keeps two-second times; network file systems
+// cache attributes) an unchanged time proves nothing, and the folder is always read again.
+bool keepsFineTimes(const QString &path)
+{
+    struct statfs fs {};
+    if (::statfs(encodeFileName(path).constData(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0xF2F52010: // f2fs
+    case 0x2FC12FC1: // zfs
+    case 0xCA451A4E: // bcachefs
+        return true;
+    default:
+        return false;
+    }
+}
 
 long long monotonicNow()
 {
@@ -74,7 +97,7 @@ std::shared_ptr<const FolderListing> FolderCache::listing(const QString &path, b
     m_stamp = stamp;
     m_listing = std::move(fresh);
     const long long lastChange = std::max(nanoseconds(stamp.modified), nanoseconds(stamp.changed));
-    m_settled = stamped && nanoseconds(started) - lastChange > kSettleNanoseconds;
+    m_settled = stamped && nanoseconds(started) - lastChange > kSettleNanoseconds && keepsFineTimes(path);
     m_readAt = monotonicNow();
     return m_listing;
 }

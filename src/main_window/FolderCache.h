@@ -10,7 +10,8 @@
 namespace tolvane {
 
 // The last folder read, shared by the folder chooser and the file list so that opening a
-// folder reads it once. A cached listing is used only while the folder is provably unchanged:
+// folder reads it once. A cached listing is used only while the folder is provably unchanged
+// (on local file systems with fine folder times):
 // same device, inode, change and modification times, and the listing was taken well after the
 // last change (file system clocks are coarse, so a change right after a fresh listing could
 // otherwise leave the times as they were), or while the listing is only a few milliseconds old.

@@ -19,6 +19,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace tolvane;
 
 namespace {
@@ -477,4 +480,17 @@ TEST_F(MainWindow, AFirstLoadOfAnUnavailablePlaceFallsBackToTheWholeFileSystem)
     EXPECT_EQ(window->Drive1->drive(), driveString(root));
     EXPECT_EQ(window->Dir1->path(), QStringLiteral("/"));
     EXPECT_EQ(window->LastDrive, driveString(root));
+}
+
+TEST_F(MainWindow, ALoadAfterTheFolderChangedShowsItAsItIsNow)
+{
+    a.createFiles({QStringLiteral("one.txt"), QStringLiteral("two.txt")});
+    start();
+    // Folder times tick coarsely; let one tick pass so the change shows in them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    a.createFile(QStringLiteral("three.txt"));
+    ASSERT_TRUE(QFile::remove(a.filePath(QStringLiteral("one.txt"))));
+
+    window->txtType->setText(QStringLiteral("*.txt"));
+    EXPECT_EQ(oldLines().mid(0, 3), (QStringList{QStringLiteral("three.txt"), QStringLiteral("two.txt"), QString()}));
 }
