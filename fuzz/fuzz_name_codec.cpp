@@ -9,17 +9,6 @@ using namespace tolvane;
 
 namespace {
 
-bool hasLoneSurrogate(const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -28,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString decoded = decodeFileName(bytes);
     FUZZ_CHECK(encodeFileName(decoded) == bytes);
     FUZZ_CHECK(decodeFileName(encodeFileName(decoded)) == decoded);
-    if (!hasLoneSurrogate(decoded))
+    if (decoded.isValidUtf16())
         FUZZ_CHECK(decoded == QString::fromUtf8(bytes)); // valid UTF-8 throughout
 
     // The same bytes read as UTF-16 code units: any text the program could hold.
@@ -36,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t i = 0; i + 1 < size; i += 2)
         text += QChar(static_cast<char16_t>((data[i] << 8) | data[i + 1]));
     const QByteArray encoded = encodeFileName(text);
-    if (!hasLoneSurrogate(text)) {
+    if (text.isValidUtf16()) {
         FUZZ_CHECK(encoded == text.toUtf8());
         FUZZ_CHECK(decodeFileName(encoded) == text);
     }

@@ -21,17 +21,6 @@ int sign(int value)
     return (value > 0) - (value < 0);
 }
 
-bool hasLoneSurrogate(const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            return true;
-    }
-    return false;
-}
-
 int plainOrder(const QString &a, const QString &b)
 {
     for (qsizetype i = 0; i < a.size() && i < b.size(); ++i) {
@@ -54,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     for (std::size_t i = 0; i < names.size(); ++i) {
         FUZZ_CHECK(folded[i].size() == names[i].size());
-        if (!hasLoneSurrogate(names[i]))
+        if (names[i].isValidUtf16())
             FUZZ_CHECK(folded[i] == names[i].toCaseFolded());
     }
 

@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "RealMessageBox.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -37,50 +39,6 @@ TEST(MessageBox, QueuedAnswersComeInTurnAndAreRecorded)
     EXPECT_TRUE(takeShownMessages().isEmpty());
 }
 
-namespace {
-
-// What the test saw on the box it answered.
-struct SeenBox {
-    bool found = false;
-    QString text;
-    QString title;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    bool okIsDefault = false;
-    Qt::TextFormat format = Qt::AutoText;
-};
-
-// Waits for the modal box to appear, notes what it shows, then answers it with answer.
-void answerBoxWhenShown(SeenBox &seen, const std::function<void(QMessageBox *)> &answer,
-                        int triesLeft = 500)
-{
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box && triesLeft > 0) {
-        QTimer::singleShot(10, [&seen, answer, triesLeft] {
-            answerBoxWhenShown(seen, answer, triesLeft - 1);
-        });
-        return;
-    }
-    if (!box) {
-        // Never seen as the modal widget: close any box so the test fails instead of hanging.
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *stray = qobject_cast<QMessageBox *>(widget); stray && stray->isVisible())
-                stray->reject();
-        }
-        return;
-    }
-    seen.found = true;
-    seen.text = box->text();
-    seen.title = box->windowTitle();
-    seen.icon = box->icon();
-    seen.buttons = box->standardButtons();
-    seen.okIsDefault = box->defaultButton() == box->button(QMessageBox::Ok);
-    seen.format = box->textFormat();
-    answer(box);
-}
-
-} // namespace
-
 TEST(MessageBox, RealBoxIsAnswered)
 {
     struct Case {
@@ -107,11 +65,11 @@ TEST(MessageBox, RealBoxIsAnswered)
         takeShownMessages();
         const QString text = QStringLiteral("Cannot rename <b>song</b>.mp3");
         SeenBox seen;
-        QTimer::singleShot(0, [&seen, &c] { answerBoxWhenShown(seen, c.answer); });
+        whenBoxShows(seen, c.answer);
         const MessageAnswer answer =
             showMessage(nullptr, text, QStringLiteral("Tolvane"), c.buttons);
 
-        ASSERT_TRUE(seen.found);
+        ASSERT_TRUE(seen.shown);
         EXPECT_EQ(answer, c.expected);
         EXPECT_EQ(seen.text, text);
         EXPECT_EQ(seen.title, u"Tolvane");

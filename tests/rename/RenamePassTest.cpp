@@ -5,6 +5,7 @@
 #include "main_window/FileList.h"
 #include "names/NameCodec.h"
 #include "QtPrinters.h"
+#include "RealMessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -367,44 +368,6 @@ TEST_F(RenameCommand, ThePageOnScreenIsStoredFirst)
     EXPECT_TRUE(names.contains(QStringLiteral("last.txt")));
     EXPECT_FALSE(names.contains(QStringLiteral("f10.txt")));
     EXPECT_FALSE(names.contains(QStringLiteral("f30.txt")));
-}
-
-// What the test saw on a real box it answered.
-struct SeenBox {
-    bool shown = false;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    bool okIsDefault = false;
-};
-
-// Polls until a real message box is the modal widget, notes what it shows and hands it to
-// act, which answers it. Gives up (and closes stray boxes) after five seconds.
-void whenBoxShows(SeenBox &seen, const std::function<void(QMessageBox *)> &act, int triesLeft = 500)
-{
-    QTimer::singleShot(10, QCoreApplication::instance(), [&seen, act, triesLeft] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
-            if (triesLeft > 0) {
-                whenBoxShows(seen, act, triesLeft - 1);
-                return;
-            }
-            ADD_FAILURE() << "no message box was shown";
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (auto *stray = qobject_cast<QMessageBox *>(widget); stray && stray->isVisible())
-                    stray->reject();
-            }
-            return;
-        }
-        seen.shown = true;
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        seen.buttons = box->standardButtons();
-        seen.okIsDefault = box->defaultButton() == box->button(QMessageBox::Ok);
-        act(box);
-    });
 }
 
 TEST_F(RenameCommand, RealBoxesBlockThePassUntilAnswered)
