@@ -1,6 +1,8 @@
 // Times a folder load with its page, a keystroke in the filter box and Page Down, at 1,000 and
 // 10,000 files, against a bare listing (getdents through readdir) sorted naturally with
 // std::sort in the same run. Prints medians in milliseconds.
+#include "BenchTiming.h"
+
 #include "main_window/FileList.h"
 #include "main_window/FolderChooser.h"
 #include "main_window/NameBox.h"
@@ -31,18 +33,6 @@
 using namespace tolvane;
 
 namespace {
-
-double medianMs(int runs, const std::function<void(int)> &run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run(i);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void makeFolder(const QString &path, int files)
 {
@@ -98,26 +88,23 @@ int main(int argc, char **argv)
         std::vector<double> bareTimes, loadTimes, ratios;
         for (int i = 0; i < runs; ++i) {
             const QString &folder = i % 2 ? two : one;
-            const double b = medianMs(1, [&](int) { bareListing(folder); });
+            const double b = timeMs([&] { bareListing(folder); });
             // Opening a folder runs the whole load and its page (the folder chooser's change).
-            const double l = medianMs(1, [&](int) { window.Dir1->setPath(folder); });
+            const double l = timeMs([&] { window.Dir1->setPath(folder); });
             bareTimes.push_back(b);
             loadTimes.push_back(l);
             ratios.push_back(l / b);
         }
-        const auto median = [](std::vector<double> values) {
-            std::sort(values.begin(), values.end());
-            return values[values.size() / 2];
-        };
         const double bare = median(bareTimes);
         const double load = median(loadTimes);
         const double ratio = median(ratios);
-        const double keystroke = medianMs(runs, [&](int i) {
-            window.txtType->setText(i % 2 ? QStringLiteral("*.mp3") : QStringLiteral("*.mp"));
+        int keystrokes = 0;
+        const double keystroke = medianMs(runs, [&] {
+            window.txtType->setText(keystrokes++ % 2 ? QStringLiteral("*.mp3") : QStringLiteral("*.mp"));
         });
         window.txtType->setText(QStringLiteral("*"));
         window.vscOffset->setValue(0);
-        const double page = medianMs(runs, [&](int) {
+        const double page = medianMs(runs, [&] {
             QTest::keyClick(window.txtNewNames, Qt::Key_PageDown);
         });
         std::printf("%-8d %12.3f %12.3f %8.2f %14.3f %12.3f\n", files, bare, load, ratio,
@@ -130,7 +117,7 @@ int main(int argc, char **argv)
         const QString huge = place.path() + QStringLiteral("/huge");
         makeFolder(huge, 100000);
         queueMessageAnswer(MessageAnswer::Ok);
-        const double refused = medianMs(1, [&](int) { window.Dir1->setPath(huge); });
+        const double refused = timeMs([&] { window.Dir1->setPath(huge); });
         const QList<ShownMessage> shown = takeShownMessages();
         std::printf("100000 files: refused in %.1f ms with %lld box(es), %d names in the table\n",
                     refused, static_cast<long long>(shown.size()), int(window.NameCount));

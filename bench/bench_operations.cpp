@@ -3,6 +3,8 @@
 // alone on a copy of the rows, and the runaway guard's worst case (every row trips it, its
 // boxes answered at once) at 1,000, 2,000 and 10,000 rows. The rows are loaded again before
 // every run, outside the timing. Prints medians in milliseconds.
+#include "BenchTiming.h"
+
 #include "main_window/FolderChooser.h"
 #include "main_window/frmMain.h"
 #include "operations/NameOperations.h"
@@ -32,19 +34,6 @@
 using namespace tolvane;
 
 namespace {
-
-double medianMs(int runs, const std::function<void()> &prepare, const std::function<void()> &run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // Names of about 30 characters, each holding one to three "a"s ("track" has one).
 void makeFolder(const QString &path, int files)

@@ -5,6 +5,8 @@
 //   (c) perl's rename(1) from the Debian package "rename", run through a shell in the folder.
 // Every file gains a leading "x". Prints medians in milliseconds and files per second.
 // Usage: bench_rename [runs] (default 7).
+#include "BenchTiming.h"
+
 #include "main_window/FileList.h"
 #include "main_window/FolderChooser.h"
 #include "main_window/frmMain.h"
@@ -36,19 +38,6 @@ using namespace tolvane;
 namespace {
 
 constexpr int kFiles = 10000;
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 std::vector<std::string> trackNames()
 {
