@@ -1,7 +1,15 @@
 #include "main_window/NameBox.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 
 namespace tolvane {
@@ -10,17 +18,44 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-int keyCodeOf(const QKeyEvent *event)
+// Whether c ends a line in text that the box is given: CR, LF, and the two separators
+// that the box itself would turn into line breaks.
+bool isLineBreak(QChar c)
 {
-    switch (event->key()) {
-    case Qt::Key_PageUp:
-        return NameBox::kPageUp;
-    case Qt::Key_PageDown:
-        return NameBox::kPageDown;
-    default:
-        // Letters and digits keep their own codes; other keys are of no interest here.
-        return event->key() < 0x80 ? event->key() : 0;
+    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// Text split into lines at CR LF, LF, CR and the Unicode separators.
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!isLineBreak(c)) {
+            line += c;
+            continue;
+        }
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        lines.append(line);
+        line.clear();
     }
+    lines.append(line);
+    return lines;
+}
+
+bool isDeletion(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
+        || event->matches(QKeySequence::DeleteStartOfWord)
+        || event->matches(QKeySequence::DeleteEndOfWord)
+        || event->matches(QKeySequence::DeleteEndOfLine);
+}
+
+bool deletesBackwards(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Backspace || event->matches(QKeySequence::DeleteStartOfWord);
 }
 
 } // namespace
@@ -33,7 +68,22 @@ NameBox::NameBox(QWidget *parent) : QPlainTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
+    // A drop moves text in ways that could join lines; names are typed or pasted.
+    setAcceptDrops(false);
     document()->setDocumentMargin(1);
+}
+
+int NameBox::keyCodeOf(const QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_PageUp)
+        return kPageUp;
+    if (key == Qt::Key_PageDown)
+        return kPageDown;
+    // Letters and digits keep their codes; no other key may be mistaken for a page key.
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return key;
+    return 0;
 }
 
 QString NameBox::text() const
@@ -80,7 +130,210 @@ qreal NameBox::lineBaseline(int line) const
 void NameBox::keyPressEvent(QKeyEvent *event)
 {
     Q_EMIT keyDown(keyCodeOf(event), event->modifiers());
+    if (isReadOnly()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (handleLineKey(event)) {
+        event->accept();
+        return;
+    }
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint() && std::none_of(typed.begin(), typed.end(), isLineBreak)) {
+        // Plain typing within a line: the box's own handling, so that undo groups it as usual.
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    keyPressKeepingLines(event);
+}
+
+// The keys that could join or split lines, handled so that they never do. Returns whether
+// the key was dealt with.
+bool NameBox::handleLineKey(QKeyEvent *event)
+{
+    QTextCursor cursor = textCursor();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        cursor.clearSelection();
+        if (cursor.movePosition(QTextCursor::NextBlock))
+            setTextCursor(cursor);
+        else
+            setTextCursor(cursor); // the last line: the caret stays, the selection goes
+        return true;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        paste();
+        return true;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        cutKeepingLines();
+        return true;
+    }
+    if (event->matches(QKeySequence::DeleteCompleteLine)) {
+        cursor.movePosition(QTextCursor::StartOfBlock);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        setTextCursor(cursor);
+        return true;
+    }
+    if (isDeletion(event)) {
+        if (selectionSpansLines(cursor)) {
+            deleteKeepingLines();
+            return true;
+        }
+        if (!cursor.hasSelection())
+            return deletesBackwards(event) ? cursor.atBlockStart() : cursor.atBlockEnd();
+        return false;
+    }
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint() && selectionSpansLines(cursor)) {
+        QString line = typed;
+        line.removeIf(isLineBreak);
+        cursor.beginEditBlock();
+        clearWithinLines(cursor);
+        cursor.insertText(line);
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+        return true;
+    }
+    return false;
+}
+
+// Any other key goes to the box; should it have added or removed a line after all, its edit
+// is taken back. A line break is added or removed only by a step of its own on the undo
+// stack (the document never merges it with typing), so one undo takes back just that key.
+void NameBox::keyPressKeepingLines(QKeyEvent *event)
+{
+    const int lines = document()->blockCount();
+    const int position = textCursor().position();
     QPlainTextEdit::keyPressEvent(event);
+    takeBackLineChange(lines, position);
+}
+
+void NameBox::takeBackLineChange(int linesBefore, int position)
+{
+    if (document()->blockCount() == linesBefore)
+        return;
+    document()->undo();
+    document()->clearUndoRedoStacks(QTextDocument::RedoStack);
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(std::min(position, document()->characterCount() - 1));
+    setTextCursor(cursor);
+}
+
+void NameBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (isReadOnly() || event->commitString().isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    if (std::any_of(event->commitString().begin(), event->commitString().end(), isLineBreak)
+        || selectionSpansLines(cursor)) {
+        // Committed text that holds line breaks, or lands on a selection across lines, goes
+        // in as a paste would.
+        QInputMethodEvent rest(event->preeditString(), event->attributes());
+        QPlainTextEdit::inputMethodEvent(&rest);
+        insertLines(event->commitString());
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void NameBox::insertFromMimeData(const QMimeData *source)
+{
+    if (isReadOnly() || !source || !source->hasText())
+        return;
+    insertLines(source->text());
+}
+
+// The first line goes in at the caret, over the selection; each further line replaces the
+// whole of the next line of the box; lines past the last line of the box are dropped.
+void NameBox::insertLines(const QString &text)
+{
+    const QStringList lines = splitLines(text);
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    if (selectionSpansLines(cursor))
+        clearWithinLines(cursor);
+    cursor.insertText(lines.first());
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (!cursor.movePosition(QTextCursor::NextBlock))
+            break;
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(lines.at(i));
+    }
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void NameBox::cutKeepingLines()
+{
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return;
+    copy();
+    if (!isReadOnly())
+        deleteKeepingLines();
+}
+
+void NameBox::deleteKeepingLines()
+{
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    clearWithinLines(cursor);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+bool NameBox::selectionSpansLines(const QTextCursor &cursor) const
+{
+    if (!cursor.hasSelection())
+        return false;
+    return document()->findBlock(cursor.selectionStart()) != document()->findBlock(cursor.selectionEnd());
+}
+
+// Removes the selected text of each line the selection touches, keeping every line break;
+// the cursor ends where the selection began.
+void NameBox::clearWithinLines(QTextCursor &cursor)
+{
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    const QTextBlock first = document()->findBlock(start);
+    QTextBlock block = document()->findBlock(end);
+    // From the last line up, so that the positions still to come stay valid.
+    while (block.isValid()) {
+        const int from = std::max(start, block.position());
+        const int to = std::min(end, block.position() + block.length() - 1);
+        if (to > from) {
+            QTextCursor part(document());
+            part.setPosition(from);
+            part.setPosition(to, QTextCursor::KeepAnchor);
+            part.removeSelectedText();
+        }
+        if (block == first)
+            break;
+        block = block.previous();
+    }
+    cursor.setPosition(start);
+}
+
+void NameBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu(event->pos());
+    for (QAction *action : menu->actions()) {
+        // Cut and Delete of the menu must keep the lines as the keys do.
+        if (action->objectName() == QLatin1String("edit-cut")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, &NameBox::cutKeepingLines);
+        } else if (action->objectName() == QLatin1String("edit-delete")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, &NameBox::deleteKeepingLines);
+        }
+    }
+    menu->exec(event->globalPos());
+    delete menu;
 }
 
 } // namespace tolvane

@@ -3,11 +3,19 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+class QTextCursor;
+
 namespace tolvane {
 
 // A name box of the page: one name a line, no wrapping. Its Text joins the lines with
 // CR LF, as the page text and the page store expect. keyDown is raised for every key
-// before the box handles it, with the key code (33 Page Up, 34 Page Down).
+// before the box handles it, with the key code: 33 for Page Up, 34 for Page Down, and for
+// any other key a code that is neither.
+//
+// While the box is editable, no edit changes how many lines it holds, so every line stays
+// beside its row: Enter moves to the next line, Backspace and Delete stop at the ends of a
+// line, text typed over (or deleted from) a selection across lines is cleared inside each
+// line, and a paste of several lines gives each further line to the next row.
 class NameBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -24,14 +32,28 @@ public:
 
     static constexpr int kPageUp = 33;
     static constexpr int kPageDown = 34;
+    // The key code for a key event: 33 and 34 for the page keys only.
+    static int keyCodeOf(const QKeyEvent *event);
 
 Q_SIGNALS:
     void keyDown(int keyCode, Qt::KeyboardModifiers shift);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    bool handleLineKey(QKeyEvent *event);
+    void keyPressKeepingLines(QKeyEvent *event);
+    void insertLines(const QString &text);
+    void cutKeepingLines();
+    void deleteKeepingLines();
+    bool selectionSpansLines(const QTextCursor &cursor) const;
+    void clearWithinLines(QTextCursor &cursor);
+    void takeBackLineChange(int linesBefore, int position);
+
     QString m_drawnText; // the text last drawn, while the box is unmodified since
 };
 

@@ -1,5 +1,6 @@
 // The three operation commands as the user runs them: Replace, Add Text and Add Numbers,
 // each through its button, on a window over a real folder.
+#include "PageLines.h"
 #include "WindowFixture.h"
 
 #include "main_window/FileList.h"
@@ -25,22 +26,6 @@ namespace {
 const QString kGuardText = QStringLiteral("Caught in an infinite loop!\r\n"
                                           "Only the first occourence will be replaced for each name.");
 
-QStringList numbered(const QString &format, int count)
-{
-    QStringList names;
-    for (int i = 1; i <= count; ++i)
-        names.append(format.arg(i, 5, 10, QLatin1Char('0')));
-    return names;
-}
-
-// A whole page of 21 lines beginning with lines: a shorter text would put its last line in
-// the page's last row.
-QStringList fullPage(QStringList lines)
-{
-    while (lines.size() < 21)
-        lines.append(QString());
-    return lines;
-}
 
 // How a command is set up before its button is clicked.
 using Setup = std::function<void(frmMain &)>;
@@ -169,7 +154,7 @@ TEST_F(Operations, RunawayReplacementWarnsOnceForEachRowInRowOrder)
 {
     a.createFiles({QStringLiteral("1.txt"), QStringLiteral("2.txt"), QStringLiteral("3.txt")});
     start();
-    setNewLines(fullPage({QStringLiteral("cat"), QStringLiteral("car"), QStringLiteral("dog")}));
+    setNewLines(padded({QStringLiteral("cat"), QStringLiteral("car"), QStringLiteral("dog")}));
 
     // Real boxes, answered as they come up, so that each can be seen at its moment in the pass.
     struct Seen {
@@ -219,7 +204,7 @@ TEST_P(IdleCommand, StillStoresThePageAndShowsNoBox)
 {
     a.createFiles({QStringLiteral("one.txt"), QStringLiteral("two.txt")});
     start();
-    setNewLines(fullPage({QStringLiteral("banana.txt"), QStringLiteral("two.txt")}));
+    setNewLines(padded({QStringLiteral("banana.txt"), QStringLiteral("two.txt")}));
 
     GetParam().command.run(*window);
 

@@ -1,5 +1,7 @@
 // The rename pass through the window, on real folders: what ends up on disk (names and
 // contents, so a lost or overwritten file shows), the boxes shown, and the reload after it.
+#include "FolderTree.h"
+#include "PageLines.h"
 #include "WindowFixture.h"
 
 #include "main_window/FileList.h"
@@ -50,60 +52,6 @@ QString raw(const char *bytes)
     return decodeFileName(bytes);
 }
 
-QByteArray readFile(const QByteArray &path)
-{
-    QByteArray data;
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return "<unreadable>";
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
-        data.append(buffer, got);
-    ::close(fd);
-    return data;
-}
-
-void walk(const QByteArray &folder, const QString &prefix, QStringList &out)
-{
-    DIR *dir = ::opendir(folder.constData());
-    if (!dir) {
-        ADD_FAILURE() << "cannot read " << folder.constData();
-        return;
-    }
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        const QByteArray full = folder + '/' + name;
-        const QString shown = prefix + decodeFileName(name);
-        struct stat st {};
-        if (::lstat(full.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            out.append(shown + QLatin1Char('/'));
-            walk(full, shown + QLatin1Char('/'), out);
-        } else {
-            out.append(shown + QStringLiteral(" = ") + decodeFileName(readFile(full)));
-        }
-    }
-    ::closedir(dir);
-}
-
-// Everything under a folder, read from the disk itself (dot files included): "sub/" for a
-// folder and "name = contents" for a file. Every test file holds its original name, so
-// "b.txt = a.txt" is the file that was a.txt.
-QStringList tree(const QString &folder)
-{
-    QStringList out;
-    walk(encodeFileName(folder), {}, out);
-    out.sort();
-    return out;
-}
-
-QStringList padded(QStringList lines)
-{
-    while (lines.size() < 21)
-        lines.append(QString());
-    return lines;
-}
 
 struct RenameCase {
     const char *label;
