@@ -51,13 +51,10 @@ void FolderChooser::setPath(const QString &text)
         const QString root = withoutTrailingSlash(driveRoot(text));
         if (const SysError error = checkFolder(root, true))
             throw RunTimeError(error);
-        if (!m_path.isEmpty() && pathIsWithin(m_path, root)) {
-            if (root != m_root) {
-                m_root = root;
-                rebuild();
-            }
+        // The folder shown stays while it belongs to that place; choosing another place, also
+        // one that holds the folder shown (the whole file system), goes to its root.
+        if (!m_path.isEmpty() && root == m_root && pathIsWithin(m_path, root))
             return;
-        }
         moveTo(root, root);
         return;
     }

@@ -9,8 +9,8 @@ namespace tolvane {
 // The folder chooser: the root of its place at the top, the folders down to the current
 // one, then the current folder's subfolders. Double-click or Enter opens a folder.
 //
-// Writing Path with a drive string ("root [name]") keeps the current folder when it lies
-// within that place and otherwise moves to the place's root; an unreadable root raises a
+// Writing Path with a drive string ("root [name]") keeps the current folder when that is the
+// place shown and otherwise moves to the place's root; an unreadable root raises a
 // RunTimeError. Writing it with a full path moves there. pathChanged is raised inside the
 // write, and only when the folder shown changes.
 class FolderChooser : public QListWidget

@@ -95,6 +95,19 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, const QString &text, cons
     return edit;
 }
 
+// The Tab key enters an option pair at its chosen button and leaves it with the next press;
+// the arrow keys move between the two.
+void tabToChosenOption(const std::array<QRadioButton *, 2> &pair)
+{
+    const auto update = [pair] {
+        for (QRadioButton *option : pair)
+            option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton *option : pair)
+        QObject::connect(option, &QRadioButton::toggled, option, update);
+    update();
+}
+
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip,
                     int left, int top, int width, int height)
 {
@@ -249,6 +262,8 @@ void frmMain::buildControls()
     optAddNumbers[1] = place(new QRadioButton(QStringLiteral("After")), panel3, "optAddNumbers(1)",
                              4560, 240, 1215, 375);
     optAddNumbers[0]->setChecked(true);
+    for (const auto &pair : {optAddText, optAddNumbers})
+        tabToChosenOption(pair);
     cmdAddNumbers = button(panel3, "cmdAddNumbers", QStringLiteral("Add"), searchTip, 6240, 20, 975, 540);
 
     // Accessible names from the labels, descriptions from the tooltips.
@@ -300,8 +315,10 @@ void frmMain::wireEvents()
     connect(txtNewNames, &NameBox::keyDown, this,
             [this](int keyCode, Qt::KeyboardModifiers) { txtNewNames_KeyDown(keyCode); });
     connect(chkHideExt, &QCheckBox::clicked, this, &frmMain::chkHideExt_Click);
+    // A click on any tab, also the selected one, counts; the panel shown is always that of the
+    // tab the strip selects (a right or middle click selects nothing).
     connect(tabMain->tabBar(), &QTabBar::tabBarClicked, this,
-            [this](int index) { tabMain_Click(index + 1); });
+            [this](int) { tabMain_Click(tabMain->currentIndex() + 1); });
     connect(tabMain, &QTabWidget::currentChanged, this, [this](int index) { tabMain_Click(index + 1); });
     connect(cmdReplace, &QPushButton::clicked, this, &frmMain::cmdReplace_Click);
     connect(cmdAddText, &QPushButton::clicked, this, &frmMain::cmdAddText_Click);

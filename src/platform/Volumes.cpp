@@ -46,11 +46,17 @@ bool isDriveString(const QString &text)
     return open >= 0 && text.left(open).startsWith(u'/');
 }
 
-QString driveRoot(const QString &driveString)
+QString driveRoot(const QString &drive)
 {
-    if (!isDriveString(driveString))
-        return driveString;
-    return driveString.left(driveString.lastIndexOf(u" ["));
+    if (!isDriveString(drive))
+        return drive;
+    // A place's name may itself hold " [" ("Backup [old]"), so the string is looked up whole.
+    for (const Volume &volume : volumeProvider().volumes()) {
+        if (driveString(volume) == drive)
+            return volume.root;
+    }
+    // A place no longer offered: its name is taken to be the last bracket.
+    return drive.left(drive.lastIndexOf(u" ["));
 }
 
 bool pathIsWithin(const QString &path, const QString &root)

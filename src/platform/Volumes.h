@@ -45,8 +45,10 @@ private:
 QString driveString(const Volume &volume);
 // Whether text has the form of a drive string ("/abs/path [name]").
 bool isDriveString(const QString &text);
-// The root path of a drive string (the text before the last " ["); the text itself otherwise.
-QString driveRoot(const QString &driveString);
+// The root path of a drive string: that of the place of volumeProvider() whose drive string
+// it is, or for a place no longer offered the text before the last " ["; the text itself
+// when it is no drive string.
+QString driveRoot(const QString &drive);
 // Whether path lies at or below root.
 bool pathIsWithin(const QString &path, const QString &root);
 // Of the given volumes, the one whose root is the longest prefix of path; -1 when none.

@@ -1,3 +1,5 @@
+#include "PageLines.h"
+#include "UserInput.h"
 #include "WindowFixture.h"
 
 #include "about/frmAbout.h"
@@ -26,20 +28,6 @@ using namespace tolvane;
 
 namespace {
 
-QStringList numbered(const QString &format, int count)
-{
-    QStringList names;
-    for (int i = 1; i <= count; ++i)
-        names.append(format.arg(i, 5, 10, QLatin1Char('0')));
-    return names;
-}
-
-QStringList withEmpty(QStringList lines, int total = 21)
-{
-    while (lines.size() < total)
-        lines.append(QString());
-    return lines;
-}
 
 } // namespace
 
@@ -58,7 +46,7 @@ TEST_F(MainWindow, StartsAtTheRootOfTheCurrentPlaceWithItsDesignTimeSettings)
     EXPECT_EQ(window->LastDrive, driveA());
     EXPECT_EQ(window->loadsStarted(), 1); // started at the root: no nested load
     EXPECT_EQ(window->NameCount, 2);
-    EXPECT_EQ(oldLines(), withEmpty({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    EXPECT_EQ(oldLines(), padded({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
     EXPECT_EQ(newLines(), oldLines());
     EXPECT_TRUE(messages().isEmpty());
 
@@ -180,7 +168,7 @@ TEST_F(MainWindow, AVanishedPlaceFallsBackToTheLastGoodOneWithOneBox)
 {
     a.createFile(QStringLiteral("keep.txt"));
     start();
-    setNewLines(withEmpty({QStringLiteral("edited.txt")}));
+    setNewLines(padded({QStringLiteral("edited.txt")}));
     ASSERT_TRUE(QDir(b.path()).removeRecursively());
 
     answer({MessageAnswer::Ok});
@@ -327,11 +315,18 @@ TEST_F(MainWindow, HandEditsReachTheTableOnlyWhenThePageMoves)
     EXPECT_EQ(newLines()[3], QStringLiteral("edited.txt"));
 }
 
-TEST_F(MainWindow, ALoadOntoAShorterListDoesNotStoreTheOldPage)
+class ShorterList : public WindowFixture, public ::testing::WithParamInterface<int>
 {
+};
+
+// The page of the long list lies at rows 79 to 99; a shorter list pulls it up to its last
+// page, and the old page must not be stored over the new list's rows on the way.
+TEST_P(ShorterList, ALoadOntoItDoesNotStoreTheOldPage)
+{
+    const int count = GetParam();
     a.createFiles(numbered(QStringLiteral("long%1.txt"), 100));
     a.createFolder(QStringLiteral("short"));
-    for (const QString &name : numbered(QStringLiteral("short/s%1.txt"), 30))
+    for (const QString &name : numbered(QStringLiteral("short/s%1.txt"), count))
         a.createFile(name);
     start();
     window->vscOffset->setValue(79);
@@ -340,12 +335,14 @@ TEST_F(MainWindow, ALoadOntoAShorterListDoesNotStoreTheOldPage)
     setNewLines(page);
 
     open(a.filePath(QStringLiteral("short")));
-    EXPECT_EQ(window->Offset, 9);
-    EXPECT_EQ(window->vscOffset->maximum(), 9);
-    for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(window->Offset, count - 21);
+    EXPECT_EQ(window->vscOffset->maximum(), count - 21);
+    for (int i = 0; i < count; ++i)
         EXPECT_EQ(window->NewNames[size_t(i)], window->File1->List(i)) << i;
-    EXPECT_EQ(newLines().first(), QStringLiteral("s00010.txt"));
+    EXPECT_EQ(newLines().first(), window->File1->List(count - 21));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ShorterList, ::testing::Values(30, 90));
 
 TEST_F(MainWindow, TenThousandFilesLoadAndOneMoreIsRefused)
 {
@@ -449,7 +446,107 @@ TEST_F(MainWindow, OneAboutWindowThatClosesWithTheMainWindow)
     EXPECT_EQ(about->text(), text);
 
     window->close();
-    QTRY_VERIFY(about.isNull());
+    ASSERT_TRUE(waitUntil([&] { return about.isNull(); }));
+}
+
+TEST_F(MainWindow, AboutHelpOpensAFreshWindowAfterItWasClosed)
+{
+    start();
+    window->show();
+    QTest::mouseClick(window->cmdHelp, Qt::LeftButton);
+    QPointer<frmAbout> about = window->aboutWindow();
+    ASSERT_TRUE(about);
+    const QString text = about->text();
+    auto *box = about->findChild<QWidget *>(QStringLiteral("txtAbout"));
+    ASSERT_NE(box, nullptr);
+    typeText(box, QStringLiteral("scribble"));
+    ASSERT_NE(about->text(), text);
+
+    QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("cmdClose")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return about.isNull(); }));
+    QTest::mouseClick(window->cmdHelp, Qt::LeftButton);
+    ASSERT_TRUE(window->aboutWindow());
+    EXPECT_EQ(window->aboutWindow()->text(), text);
+}
+
+TEST_F(MainWindow, TextTypedOnThePageIsDroppedByALoadThatDrawsTheSamePage)
+{
+    a.createFiles({QStringLiteral("one.txt"), QStringLiteral("two.txt")});
+    start();
+    window->show();
+    window->txtNewNames->setFocus();
+    QTest::keyClick(window->txtNewNames, Qt::Key_End);
+    typeText(window->txtNewNames, QStringLiteral("junk"));
+    ASSERT_EQ(newLines().first(), QStringLiteral("one.txtjunk"));
+
+    // The filter typed again: the same list, so the same page is drawn over the typing.
+    QTest::keyClick(window->txtType, Qt::Key_Backspace);
+    typeText(window->txtType, QStringLiteral("*"));
+    EXPECT_EQ(newLines().first(), QStringLiteral("one.txt"));
+    EXPECT_EQ(window->NewNames[0], QStringLiteral("one.txt"));
+}
+
+TEST_F(MainWindow, TheFolderChooserLeavesOutHiddenFolders)
+{
+    a.createFolder(QStringLiteral(".config"));
+    a.createFolder(QStringLiteral("music"));
+    start();
+    QStringList shown;
+    for (int i = 0; i < window->Dir1->count(); ++i)
+        shown.append(window->Dir1->item(i)->data(Qt::UserRole).toString());
+    EXPECT_EQ(shown, (QStringList{a.path(), a.filePath(QStringLiteral("music"))}));
+}
+
+TEST_F(MainWindow, APlaceWhoseNameHoldsABracketCanBeChosen)
+{
+    setVolumeProvider(std::make_shared<FixedVolumeProvider>(QList<Volume>{
+        {a.path(), QStringLiteral("A")}, {b.path(), QStringLiteral("Backup [old]")}}));
+    b.createFile(QStringLiteral("in-b.txt"));
+    start();
+    window->Drive1->setDrive(driveString({b.path(), QStringLiteral("Backup [old]")}));
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(window->Dir1->path(), b.path());
+    EXPECT_EQ(oldLines().first(), QStringLiteral("in-b.txt"));
+}
+
+TEST_F(MainWindow, ARightOrMiddleClickOnATabSwitchesNothing)
+{
+    start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTabBar *bar = window->tabMain->tabBar();
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(bar, button, {}, bar->tabRect(2).center());
+        EXPECT_EQ(window->tabMain->currentIndex(), 0);
+        EXPECT_TRUE(window->fraTab[1]->isVisible());
+        EXPECT_FALSE(window->fraTab[3]->isVisible());
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    EXPECT_EQ(window->CurrentFrame, 3);
+    EXPECT_FALSE(window->fraTab[1]->isVisible());
+    EXPECT_TRUE(window->fraTab[3]->isVisible());
+}
+
+TEST_F(MainWindow, TheTabKeyLandsOnTheChosenOptionOfAPair)
+{
+    start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->tabMain->setCurrentIndex(1);
+    QTest::mouseClick(window->optAddText[1], Qt::LeftButton);
+    ASSERT_TRUE(window->optAddText[1]->isChecked());
+
+    // Into the pair from either side, and out of it with the next press.
+    window->txtAddText->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->txtAddText, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window->optAddText[1]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->txtAddText);
+    // The arrow keys still move between the two.
+    window->optAddText[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->optAddText[1], Qt::Key_Left);
+    EXPECT_TRUE(window->optAddText[0]->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), window->optAddText[0]);
 }
 
 TEST_F(MainWindow, ChoosingAPlaceInTheDriveListLoadsIt)
@@ -480,6 +577,38 @@ TEST_F(MainWindow, AFirstLoadOfAnUnavailablePlaceFallsBackToTheWholeFileSystem)
     EXPECT_EQ(window->Drive1->drive(), driveString(root));
     EXPECT_EQ(window->Dir1->path(), QStringLiteral("/"));
     EXPECT_EQ(window->LastDrive, driveString(root));
+}
+
+TEST_F(MainWindow, TheRenameFolderEndsInOneSlash)
+{
+    setVolumeProvider(std::make_shared<FixedVolumeProvider>(
+        QList<Volume>{{a.path(), QStringLiteral("A")}, {QStringLiteral("/"), QStringLiteral("Root")}}));
+    a.createFolder(QStringLiteral("sub"));
+    start();
+    const QString sub = a.filePath(QStringLiteral("sub"));
+    for (const QString &folder : {sub, QStringLiteral("/")}) {
+        if (folder == sub)
+            open(sub);
+        else
+            window->Drive1->setDrive(QStringLiteral("/ [Root]"));
+        ASSERT_EQ(window->Dir1->path(), folder);
+        answer({MessageAnswer::Cancel});
+        QTest::mouseClick(window->cmdRename, Qt::LeftButton);
+        EXPECT_EQ(window->Directory, folder == QStringLiteral("/") ? folder : folder + QLatin1Char('/'));
+    }
+}
+
+TEST_F(MainWindow, AFirstLoadFallsBackToTheRootPlaceByItsOwnName)
+{
+    const Volume root{QStringLiteral("/"), QStringLiteral("Root")};
+    setVolumeProvider(std::make_shared<FixedVolumeProvider>(QList<Volume>{{a.path(), QStringLiteral("A")}, root}));
+    ASSERT_TRUE(QDir(a.path()).removeRecursively());
+
+    answer({MessageAnswer::Ok});
+    start();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Whoops!|Devce/Drive Unavaliable!")});
+    EXPECT_EQ(window->Drive1->drive(), QStringLiteral("/ [Root]"));
+    EXPECT_EQ(window->Drive1->currentText(), QStringLiteral("/ [Root]"));
 }
 
 TEST_F(MainWindow, ALoadAfterTheFolderChangedShowsItAsItIsNow)
