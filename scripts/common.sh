@@ -27,7 +27,7 @@ install_packages() {
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl1-mesa-dev libgtest-dev
-                fonts-dejavu-core desktop-file-utils appstream)
+                fonts-dejavu-core desktop-file-utils appstream man-db)
 
 # Configures and builds in $BUILD_DIR with the extra CMake arguments given.
 build_tolvane() {
