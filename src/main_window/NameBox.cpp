@@ -53,11 +53,6 @@ bool isDeletion(const QKeyEvent *event)
         || event->matches(QKeySequence::DeleteEndOfLine);
 }
 
-bool deletesBackwards(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Backspace || event->matches(QKeySequence::DeleteStartOfWord);
-}
-
 } // namespace
 
 NameBox::NameBox(QWidget *parent) : QPlainTextEdit(parent)
@@ -147,8 +142,9 @@ void NameBox::keyPressEvent(QKeyEvent *event)
     keyPressKeepingLines(event);
 }
 
-// The keys that could join or split lines, handled so that they never do. Returns whether
-// the key was dealt with.
+// The keys that act on lines: Enter, pastes, and edits of a selection across lines. Returns
+// whether the key was dealt with. (Backspace at the start of a line and Delete at its end
+// are left to the box and taken back by keyPressKeepingLines.)
 bool NameBox::handleLineKey(QKeyEvent *event)
 {
     QTextCursor cursor = textCursor();
@@ -175,14 +171,9 @@ bool NameBox::handleLineKey(QKeyEvent *event)
         setTextCursor(cursor);
         return true;
     }
-    if (isDeletion(event)) {
-        if (selectionSpansLines(cursor)) {
-            deleteKeepingLines();
-            return true;
-        }
-        if (!cursor.hasSelection())
-            return deletesBackwards(event) ? cursor.atBlockStart() : cursor.atBlockEnd();
-        return false;
+    if (isDeletion(event) && selectionSpansLines(cursor)) {
+        deleteKeepingLines();
+        return true;
     }
     const QString typed = event->text();
     if (!typed.isEmpty() && typed.at(0).isPrint() && selectionSpansLines(cursor)) {
