@@ -6,19 +6,21 @@
 #include "main_window/FolderChooser.h"
 #include "main_window/NameBox.h"
 #include "main_window/PageGutter.h"
-#include "main_window/RunTimeError.h"
+#include "main_window/OverrideCursor.h"
 #include "main_window/WindowFonts.h"
 #include "names/DisplayName.h"
 #include "names/ExtensionSplit.h"
 #include "names/FilterPattern.h"
 #include "names/NameCodec.h"
 #include "names/NameLimits.h"
+#include "names/NameTable.h"
 #include "names/PageText.h"
 #include "names/VersionCaption.h"
 #include "operations/NameOperations.h"
 #include "platform/FileRename.h"
 #include "platform/MessageBox.h"
 #include "platform/Volumes.h"
+#include "rename/RenamePass.h"
 #include "rename/RenamePrompt.h"
 
 #include <QApplication>
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -170,12 +173,9 @@ void frmMain::buildControls()
     Label9 = label(Picture3, "Label9", QStringLiteral("Drive"), 15, 4020, 1815, 255);
     Drive1 = place(new DriveChooser, Picture3, "Drive1", -15, 4275, 1920, 315);
     Drive1->setFont(uiFont);
-    try {
-        // The folder chooser starts where the program was started, as a file dialog would.
-        Dir1->setPath(QDir::currentPath() + QLatin1Char('/'));
-    } catch (const RunTimeError &) {
-        // Start-up moves it to the root of the place anyway.
-    }
+    // The folder chooser starts where the program was started, as a file dialog would. Should
+    // that folder be unreadable, nothing is lost: start-up moves it to the root of the place.
+    (void)Dir1->setPath(QDir::currentPath() + QLatin1Char('/'));
     Label10 = label(Picture3, "Label10", QStringLiteral("File type(s)"), 0, 4665, 1575, 255);
     txtType = lineEdit(Picture3, "txtType", QStringLiteral("*"),
                        QStringLiteral("File Types (eg *.txt,*.mp3)"), -15, 4935, 1920, 315);
@@ -334,69 +334,51 @@ void frmMain::Form_Load()
     QString root = driveRoot(Drive1->drive());
     if (!root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
-    try {
-        Dir1->setPath(root);
-    } catch (const RunTimeError &) {
-        // The load that follows reports what is wrong with the place.
-    }
+    // An error here is left to the load that follows, which reports what is wrong with the place.
+    (void)Dir1->setPath(root);
     ChangeDir();
     RefreshList();
 }
 
 // --- Folder loading -------------------------------------------------------------------
 
-qint16 frmMain::tableCount() const
-{
-    // After a refused load the list can hold more files than the table has rows; the view,
-    // the operations and the rename pass then use the first 10,000.
-    return qint16(std::min(File1->listCount(), kMaxNames));
-}
-
 void frmMain::ChangeDir()
 {
     ++m_loadsStarted;
-    try {
-        Dir1->setPath(Drive1->drive());
-        File1->setPath(Dir1->path());
-        NameCount = tableCount();
-        // A list longer than the table fills what the table holds and is then refused; its
-        // rows are split like any other first, so that they match the option.
-        const int listCount = File1->listCount();
-        for (int i = 0; i <= std::min(listCount, kMaxNames); ++i)
-            NewNames[size_t(i)] = File1->List(i);
-        if (NameCount < kPageRows) {
-            for (int i = NameCount + 1; i <= kPageRows; ++i)
-                NewNames[size_t(i)].clear();
-        }
-        if (chkHideExt->isChecked())
-            GetFileExt();
-        if (listCount > kMaxNames)
-            throw RunTimeError(ErrorNumber::SubscriptOutOfRange,
-                               errorDescription(ErrorNumber::SubscriptOutOfRange));
-        RefreshList();
-        LastDrive = Drive1->drive();
-    } catch (const RunTimeError &error) {
+    if (const SysError error = loadSteps())
         reportLoadError(error);
-    }
 }
 
-void frmMain::reportLoadError(const RunTimeError &error)
+// The steps of a load; the first that fails ends it, and its error is the result.
+SysError frmMain::loadSteps()
 {
-    if (error.number() == ErrorNumber::DeviceUnavailable) {
+    if (SysError error = Dir1->setPath(Drive1->drive()))
+        return error;
+    if (SysError error = File1->setPath(Dir1->path()))
+        return error;
+    const int listCount = File1->listCount();
+    NameCount = qint16(tableCount(listCount));
+    // A list longer than the table fills what the table holds and is then refused; its rows
+    // are split like any other first, so that they match the option.
+    fillRows(NewNames, listCount, [this](int i) { return File1->List(i); });
+    if (chkHideExt->isChecked())
+        GetFileExt();
+    if (listTooLong(listCount))
+        return {ErrorNumber::SubscriptOutOfRange, errorDescription(ErrorNumber::SubscriptOutOfRange)};
+    RefreshList();
+    LastDrive = Drive1->drive();
+    return {};
+}
+
+void frmMain::reportLoadError(const SysError &error)
+{
+    if (error.number == ErrorNumber::DeviceUnavailable) {
         showMessage(this, QStringLiteral("Devce/Drive Unavaliable!"), kWhoops, MessageButtons::Ok);
-        QString fallback = LastDrive;
-        if (fallback.isEmpty()) {
-            fallback = driveString({QStringLiteral("/"), QStringLiteral("File System")});
-            for (const Volume &volume : volumeProvider().volumes()) {
-                if (volume.root == QLatin1String("/"))
-                    fallback = driveString(volume);
-            }
-        }
-        Drive1->setDrive(fallback);
+        Drive1->setDrive(fallbackDrive(LastDrive, volumeProvider().volumes()));
         return;
     }
-    const QString text = QStringLiteral("Error ") + QString::number(qint16(error.number()))
-        + QStringLiteral("\r\n") + error.description();
+    const QString text = QStringLiteral("Error ") + QString::number(qint16(error.number))
+        + QStringLiteral("\r\n") + error.description;
     showMessage(this, text, kWhoops, MessageButtons::Ok);
 }
 
@@ -414,11 +396,7 @@ void frmMain::Drive1_Change()
 
 void frmMain::txtType_Change()
 {
-    try {
-        File1->setPattern(filterToPattern(txtType->text()));
-    } catch (const RunTimeError &) {
-        // The folder is loaded again below with the pattern the list then holds.
-    }
+    File1->setPattern(filterToPattern(txtType->text()));
     ChangeDir();
     RefreshList();
 }
@@ -427,7 +405,7 @@ void frmMain::txtType_Change()
 
 void frmMain::RefreshList()
 {
-    NameCount = tableCount();
+    NameCount = qint16(tableCount(File1->listCount()));
     Offset = qint16(vscOffset->value());
     {
         // A lower maximum pulls the value down; the page on screen belongs to the list
@@ -451,7 +429,7 @@ void frmMain::RewriteNewNames()
 
 void frmMain::ReadNewNames()
 {
-    NameCount = tableCount();
+    NameCount = qint16(tableCount(File1->listCount()));
     storePage(txtNewNames->text(), NewNames, Offset, restoreName);
 }
 
@@ -481,19 +459,12 @@ void frmMain::txtNewNames_KeyDown(int keyCode)
 
 void frmMain::GetFileExt()
 {
-    const int n = NameCount;
-    for (int i = 0; i < n; ++i) {
-        SplitName split = splitExtension(NewNames[size_t(i)]);
-        FileExts[size_t(i)] = std::move(split.extension);
-        NewNames[size_t(i)] = std::move(split.base);
-    }
+    splitExtensions(NewNames, FileExts, NameCount);
 }
 
 void frmMain::SetFileExt()
 {
-    const int n = NameCount;
-    for (int i = 0; i < n; ++i)
-        NewNames[size_t(i)] = joinExtension(NewNames[size_t(i)], FileExts[size_t(i)]);
+    joinExtensions(NewNames, FileExts, NameCount);
 }
 
 void frmMain::chkHideExt_Click()
@@ -573,48 +544,47 @@ void frmMain::cmdRename_Click()
     }
 
     {
-        RenameFolder folder(Directory, File1->folderIdentity());
-        m_renameFolder = &folder;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const int n = NameCount;
-        for (int i = 0; i < n; ++i) {
-            if (!Abort)
-                Rename(qint16(i));
-        }
-        QApplication::restoreOverrideCursor();
-        m_renameFolder = nullptr;
+        const OverrideCursor busy(Qt::WaitCursor);
+        m_renameFolder.emplace(Directory, File1->folderIdentity());
+        const auto closeFolder = qScopeGuard([this] { m_renameFolder.reset(); });
+        Abort = renamePass(NameCount, [this](int i) { return passRow(i); }, renameInFolder(),
+                           {[this](int i) { return goOnAfterFailure(i); }, {}});
     }
     // Should the reload below fail, the table still holds bare names, as the option says.
     if (hidden)
         GetFileExt();
 
-    try {
-        File1->Refresh();
-    } catch (const RunTimeError &) {
-        // The load below meets the same failure and reports it.
-    }
+    // A folder that cannot be read again is reported by the load that follows.
+    (void)File1->Refresh();
     ChangeDir();
     RefreshList();
 }
 
+// One row as the pass renames it, asking after a failure whether to go on.
 void frmMain::Rename(qint16 i)
 {
-    const QString oldName = File1->List(i);
-    const QString &newName = NewNames[size_t(i)];
-    if (oldName == newName)
-        return;
-    const SysError error = m_renameFolder ? m_renameFolder->rename(File1->listBytes(i),
-                                                                   encodeFileName(newName))
-                                          : SysError{ErrorNumber::PathFileAccess, {}};
-    if (!error)
-        return;
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const MessageAnswer answer = showMessage(
-        this, renameFailureText(displayName(oldName), displayName(newName)), QStringLiteral("Whoops"),
-        MessageButtons::OkCancel);
-    QApplication::restoreOverrideCursor();
-    if (answer == MessageAnswer::Cancel)
+    if (renameRow(passRow(i), renameInFolder()) == RowOutcome::Failed && !goOnAfterFailure(i))
         Abort = true;
+}
+
+RenameRow frmMain::passRow(int i) const
+{
+    return {File1->List(i), File1->listBytes(i), NewNames[size_t(i)]};
+}
+
+RenameInFolder frmMain::renameInFolder()
+{
+    return [this](const QByteArray &from, const QByteArray &to) {
+        return m_renameFolder && !m_renameFolder->rename(from, to);
+    };
+}
+
+bool frmMain::goOnAfterFailure(int i)
+{
+    const OverrideCursor arrow(Qt::ArrowCursor);
+    return showMessage(this, renameFailureText(displayName(File1->List(i)), displayName(NewNames[size_t(i)])),
+                       QStringLiteral("Whoops"), MessageButtons::OkCancel)
+        != MessageAnswer::Cancel;
 }
 
 // --- About/Help and closing -----------------------------------------------------------

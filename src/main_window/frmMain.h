@@ -1,6 +1,8 @@
 #pragma once
 
 #include "about/frmAbout.h"
+#include "platform/FileRename.h"
+#include "rename/RenamePass.h"
 
 #include <QPointer>
 #include <QString>
@@ -8,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -26,8 +29,6 @@ class FileList;
 class FolderChooser;
 class NameBox;
 class PageGutter;
-class RenameFolder;
-class RunTimeError;
 
 // The main window. It owns the name table and every control, and its procedures are the
 // glue between the controls and the name logic. Constructing it loads it: the version
@@ -86,8 +87,11 @@ private:
     void cmdHelp_Click();
 
     void RewriteNewNames();
-    void reportLoadError(const RunTimeError &error);
-    qint16 tableCount() const;
+    SysError loadSteps();
+    void reportLoadError(const SysError &error);
+    RenameRow passRow(int i) const;
+    RenameInFolder renameInFolder();
+    bool goOnAfterFailure(int i);
 
 public:
     // Controls, named as the window names them.
@@ -116,7 +120,7 @@ private:
     bool m_settingRange = false;
     int m_loadsStarted = 0;
     bool m_centred = false;
-    RenameFolder *m_renameFolder = nullptr; // open while a rename pass runs
+    std::optional<RenameFolder> m_renameFolder; // open while a rename pass runs
     QPointer<::frmAbout> m_about;
 };
 

@@ -1,0 +1,46 @@
+#include "names/NameTable.h"
+
+#include "names/ExtensionSplit.h"
+#include "names/NameLimits.h"
+
+#include <algorithm>
+
+namespace tolvane {
+
+int tableCount(int listCount)
+{
+    return std::min(listCount, kMaxNames);
+}
+
+bool listTooLong(int listCount)
+{
+    return listCount > kMaxNames;
+}
+
+void fillRows(std::vector<QString> &rows, int listCount, const std::function<QString(int)> &entry)
+{
+    const int last = std::min(listCount, kMaxNames);
+    for (int i = 0; i <= last; ++i)
+        rows[size_t(i)] = entry(i);
+    if (listCount < kPageRows) {
+        for (int i = listCount + 1; i <= kPageRows; ++i)
+            rows[size_t(i)].clear();
+    }
+}
+
+void splitExtensions(std::vector<QString> &names, std::vector<QString> &extensions, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        SplitName split = splitExtension(names[size_t(i)]);
+        extensions[size_t(i)] = std::move(split.extension);
+        names[size_t(i)] = std::move(split.base);
+    }
+}
+
+void joinExtensions(std::vector<QString> &names, const std::vector<QString> &extensions, int count)
+{
+    for (int i = 0; i < count; ++i)
+        names[size_t(i)] = joinExtension(names[size_t(i)], extensions[size_t(i)]);
+}
+
+} // namespace tolvane

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace tolvane {
+
+// One row of a rename pass: a file as the folder lists it and the name it is to get.
+struct RenameRow {
+    QString current;         // the listed name, as the list shows it
+    QByteArray currentBytes; // the exact bytes the folder holds
+    QString newName;
+};
+
+// Renames `from` to `to` inside the folder of the pass without ever replacing anything, and
+// says whether it did. On disk this is the platform's RenameFolder.
+using RenameInFolder = std::function<bool(const QByteArray &from, const QByteArray &to)>;
+
+enum class RowOutcome { Unchanged, Renamed, Failed };
+
+// One row: nothing to do when the new name equals the current one code unit for code unit
+// (so a change of letter case is a rename); otherwise the folder renames the file, by its
+// exact bytes, to the new name as a file name.
+RowOutcome renameRow(const RenameRow &row, const RenameInFolder &renameInFolder);
+
+struct RenamePassCallbacks {
+    // Asked after a row failed, with its index: true goes on with the next row, false stops
+    // the pass, and no later row is tried.
+    std::function<bool(int row)> goOnAfterFailure;
+    // Told after each row whose file was renamed; may be empty.
+    std::function<void(int row)> renamed;
+};
+
+// The rename pass over rows 0 to count - 1, one at a time in list order. The rows are read
+// as the pass reaches them. Returns whether the pass was stopped.
+bool renamePass(int count, const std::function<RenameRow(int row)> &rowAt,
+                const RenameInFolder &renameInFolder, const RenamePassCallbacks &callbacks);
+
+} // namespace tolvane
