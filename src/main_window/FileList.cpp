@@ -1,7 +1,6 @@
 #include "main_window/FileList.h"
 
 #include "main_window/FolderCache.h"
-#include "main_window/RunTimeError.h"
 #include "names/CaseFold.h"
 #include "names/NaturalOrder.h"
 #include "platform/Volumes.h"
@@ -18,14 +17,14 @@ FileList::FileList(QWidget *parent) : QWidget(parent), m_matcher(m_pattern)
 
 FileList::~FileList() = default;
 
-void FileList::setPath(const QString &path)
+SysError FileList::setPath(const QString &path)
 {
-    read(path, false);
+    return read(path, false);
 }
 
-void FileList::Refresh()
+SysError FileList::Refresh()
 {
-    read(m_path, true);
+    return read(m_path, true);
 }
 
 void FileList::setPattern(const QString &pattern)
@@ -71,15 +70,15 @@ FolderIdentity FileList::folderIdentity() const
     return m_listing ? m_listing->identity : FolderIdentity{};
 }
 
-void FileList::read(const QString &path, bool force)
+SysError FileList::read(const QString &path, bool force)
 {
     if (path.isEmpty())
-        return;
+        return {};
     SysError error;
     std::shared_ptr<const FolderListing> listing =
         FolderCache::instance().listing(path, false, &error, force);
     if (!listing)
-        throw RunTimeError(driveAwareError(path, error));
+        return driveAwareError(path, error);
 
     const bool pathChanged = path != m_path;
     m_path = path;
@@ -100,6 +99,7 @@ void FileList::read(const QString &path, bool force)
     }
     if (pathChanged)
         Q_EMIT this->pathChanged();
+    return {};
 }
 
 void FileList::filter()

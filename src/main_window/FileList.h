@@ -14,8 +14,8 @@ namespace tolvane {
 
 // The hidden file list: the files of one folder that match the pattern, in natural order.
 // Holds regular files and links to them, never folders or hidden (dot) files. Writing Path
-// reads the folder (unless it is known unchanged); writing Pattern filters again. A failed
-// write raises a RunTimeError and leaves the list as it was.
+// reads the folder (unless it is known unchanged); writing Pattern filters again. A read that
+// fails returns its error and leaves the list as it was.
 class FileList : public QWidget
 {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     ~FileList() override;
 
     QString path() const { return m_path; }
-    void setPath(const QString &path);
+    SysError setPath(const QString &path);
     QString pattern() const { return m_pattern; }
     void setPattern(const QString &pattern);
     int listCount() const { return int(m_shown.size()); }
@@ -40,7 +40,7 @@ public:
     // Which folder the list was read from.
     FolderIdentity folderIdentity() const;
     // Reads the folder again.
-    Q_INVOKABLE void Refresh();
+    Q_INVOKABLE SysError Refresh();
 
 Q_SIGNALS:
     void pathChanged();
@@ -52,7 +52,7 @@ private:
         QString name;
         QString folded;
     };
-    void read(const QString &path, bool force);
+    SysError read(const QString &path, bool force);
     void filter();
 
     QString m_path;

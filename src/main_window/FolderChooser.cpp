@@ -1,7 +1,6 @@
 #include "main_window/FolderChooser.h"
 
 #include "main_window/FolderCache.h"
-#include "main_window/RunTimeError.h"
 #include "names/DisplayName.h"
 #include "names/NameCodec.h"
 #include "names/NaturalOrder.h"
@@ -10,10 +9,7 @@
 #include <QDir>
 #include <QStyle>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 
 namespace tolvane {
 
@@ -45,26 +41,23 @@ FolderChooser::FolderChooser(QWidget *parent) : QListWidget(parent)
     });
 }
 
-void FolderChooser::setPath(const QString &text)
+SysError FolderChooser::setPath(const QString &text)
 {
     if (isDriveString(text)) {
         const QString root = withoutTrailingSlash(driveRoot(text));
-        if (const SysError error = checkFolder(root, true))
-            throw RunTimeError(error);
+        if (SysError error = checkFolder(root, true))
+            return error;
         // The folder shown stays while it belongs to that place; choosing another place, also
         // one that holds the folder shown (the whole file system), goes to its root.
         if (!m_path.isEmpty() && root == m_root && pathIsWithin(m_path, root))
-            return;
+            return {};
         moveTo(root, root);
-        return;
+        return {};
     }
 
     const QString path = withoutTrailingSlash(QDir::cleanPath(text));
-    struct stat st {};
-    if (::stat(encodeFileName(path).constData(), &st) != 0)
-        throw RunTimeError(errorFromErrno(errno));
-    if (!S_ISDIR(st.st_mode))
-        throw RunTimeError(errorFromErrno(ENOTDIR));
+    if (SysError error = checkIsFolder(path))
+        return error;
     QString root = m_root;
     if (root.isEmpty() || !pathIsWithin(path, root)) {
         const QList<Volume> volumes = volumeProvider().volumes();
@@ -72,6 +65,7 @@ void FolderChooser::setPath(const QString &text)
         root = volume >= 0 ? volumes[volume].root : QStringLiteral("/");
     }
     moveTo(path, root);
+    return {};
 }
 
 void FolderChooser::moveTo(const QString &path, const QString &root)

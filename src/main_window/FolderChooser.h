@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SysError.h"
+
 #include <QIcon>
 #include <QListWidget>
 #include <QString>
@@ -10,9 +12,9 @@ namespace tolvane {
 // one, then the current folder's subfolders. Double-click or Enter opens a folder.
 //
 // Writing Path with a drive string ("root [name]") keeps the current folder when that is the
-// place shown and otherwise moves to the place's root; an unreadable root raises a
-// RunTimeError. Writing it with a full path moves there. pathChanged is raised inside the
-// write, and only when the folder shown changes.
+// place shown and otherwise moves to the place's root. Writing it with a full path moves
+// there. A write that cannot be done changes nothing and returns the error. pathChanged is
+// raised inside the write, last, and only when the folder shown changes.
 class FolderChooser : public QListWidget
 {
     Q_OBJECT
@@ -22,7 +24,7 @@ public:
     explicit FolderChooser(QWidget *parent = nullptr);
 
     QString path() const { return m_path; }
-    void setPath(const QString &text);
+    SysError setPath(const QString &text);
     QString root() const { return m_root; }
 
 Q_SIGNALS:

@@ -84,4 +84,14 @@ SysError checkFolder(const QString &path, bool atDriveRoot)
     return {};
 }
 
+SysError checkIsFolder(const QString &path)
+{
+    struct stat st {};
+    if (::stat(encodeFileName(path).constData(), &st) != 0)
+        return errorFromErrno(errno);
+    if (!S_ISDIR(st.st_mode))
+        return errorFromErrno(ENOTDIR);
+    return {};
+}
+
 } // namespace tolvane

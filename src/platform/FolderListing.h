@@ -37,4 +37,7 @@ FolderListing listFolder(const QString &path, bool atDriveRoot = false);
 // Checks that a folder can be opened for reading; the error as listFolder would report it.
 SysError checkFolder(const QString &path, bool atDriveRoot = false);
 
+// Checks that path names a folder (or a link to one), without opening it.
+SysError checkIsFolder(const QString &path);
+
 } // namespace tolvane

@@ -59,6 +59,17 @@ QString driveRoot(const QString &drive)
     return drive.left(drive.lastIndexOf(u" ["));
 }
 
+QString fallbackDrive(const QString &lastDrive, const QList<Volume> &volumes)
+{
+    if (!lastDrive.isEmpty())
+        return lastDrive;
+    for (const Volume &volume : volumes) {
+        if (volume.root == u"/")
+            return driveString(volume);
+    }
+    return driveString({QStringLiteral("/"), QStringLiteral("File System")});
+}
+
 bool pathIsWithin(const QString &path, const QString &root)
 {
     if (root == u"/")

@@ -49,6 +49,9 @@ bool isDriveString(const QString &text);
 // it is, or for a place no longer offered the text before the last " ["; the text itself
 // when it is no drive string.
 QString driveRoot(const QString &drive);
+// The place a failed load falls back to: the last place that loaded, or before any did, the
+// whole file system ("/") under the name the volumes give it.
+QString fallbackDrive(const QString &lastDrive, const QList<Volume> &volumes);
 // Whether path lies at or below root.
 bool pathIsWithin(const QString &path, const QString &root);
 // Of the given volumes, the one whose root is the longest prefix of path; -1 when none.
