@@ -78,21 +78,10 @@ QByteArray temporaryName()
         + QByteArray::number(temporaryCounter.fetch_add(1)) + ".tmp";
 }
 
-// Removes name when it is still the file held in mine (our own link). Between the check and
-// the unlink another program could rename a new file over name, which would then go: the
-// time of one system call, which no call of Linux can close (there is no "unlink only if
-// this is still that inode").
-void removeOwnLink(int fd, const char *name, const struct stat &mine)
-{
-    struct stat st {};
-    if (statName(fd, name, st) == 0 && sameFile(st, mine))
-        renameSyscalls().unlinkat(fd, name, 0);
-}
-
 // Whether the file system gives every name of a file the same device and inode, tried once a
-// pass with a link of our own under a private name, which no other program touches. FUSE file
-// systems that number names rather than files (sshfs, for one) would otherwise make every
-// check below fail. 0, or the errno of linkat.
+// pass with a link of our own under a private name, which no other program touches. On FUSE
+// file systems that number names rather than files (sshfs, for one) a link could not be told
+// from another file, so renames there go by checks. 0, or the errno of linkat.
 int probeLinkIdentity(int fd, const char *from, RenameFolder::LinkIdentity &identity)
 {
     const RenameSyscalls &sys = renameSyscalls();
@@ -113,9 +102,52 @@ int probeLinkIdentity(int fd, const char *from, RenameFolder::LinkIdentity &iden
     return 0;
 }
 
-// Renames by linking the new name, which refuses a taken name atomically, and removing the
-// old one. original is what from held before. Sets usable to false, having changed nothing,
-// when links cannot do this rename here.
+// Puts the file at temporary back under from after a failed rename, unless from was taken
+// meanwhile; then the note of failed tells the name the file is left under.
+Outcome putBack(int fd, const QByteArray &temporary, const char *from, Outcome failed)
+{
+    struct stat st {};
+    // A file saved under from between this check and the rename would be replaced: the time
+    // of one system call, met only when the rename has already failed.
+    if (statName(fd, from, st) == ENOENT
+        && renameSyscalls().renameat(fd, temporary.constData(), fd, from) == 0)
+        return failed;
+    failed.note += u" (the file is now named " + decodeFileName(temporary) + u')';
+    return failed;
+}
+
+// Moves the file at from to a free private name, set in temporary, and tells what it moved.
+// The name is checked and then taken by a plain rename, which would replace a file made
+// under it in between; but no other program makes such names.
+Outcome moveToTemporary(int fd, const char *from, QByteArray &temporary, struct stat &moved)
+{
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+        temporary = temporaryName();
+        err = statName(fd, temporary.constData(), moved);
+        if (err == 0)
+            err = EEXIST;
+    }
+    if (err != ENOENT)
+        return {err, {}};
+    if (renameSyscalls().renameat(fd, from, fd, temporary.constData()) != 0)
+        return {errno, {}};
+    if (const int movedErr = statName(fd, temporary.constData(), moved))
+        return putBack(fd, temporary, from, {movedErr, {}});
+    return {};
+}
+
+// For file systems without RENAME_NOREPLACE but with hard links (ntfs-3g): the file moves to
+// a private name, a hard link gives it the new name (a link refuses a taken name atomically)
+// and the private name goes. Removing the old name itself instead would remove whatever is
+// under it at that moment: a program saving over it (a new file renamed over the old name,
+// as editors do) would lose its save, and on ntfs-3g even a check of the old name right
+// before the unlink does not see such a save in time. A plain rename moves the file under
+// from as one step, and nothing this pass removes is a name another program uses. What is
+// left: a file another program makes under our private name between its check and the
+// rename, and a crash between the two renames leaves the file under the private name.
+// original is what from held before. Sets usable to false, having changed nothing, when
+// links cannot do this rename here.
 Outcome renameByLink(int fd, const char *from, const char *to, const struct stat &original,
                      RenameFolder::LinkIdentity &identity, bool &usable)
 {
@@ -129,48 +161,22 @@ Outcome renameByLink(int fd, const char *from, const char *to, const struct stat
     if (identity != RenameFolder::LinkIdentity::Kept)
         return {};
 
-    const RenameSyscalls &sys = renameSyscalls();
-    if (sys.linkat(fd, from, fd, to, 0) != 0) {
-        const int err = errno;
-        return linksRefused(err) ? Outcome{} : Outcome{err, {}};
-    }
     usable = true;
-    struct stat linked {};
-    struct stat old {};
-    const int linkedErr = statName(fd, to, linked);
-    const int oldErr = statName(fd, from, old);
-    if (linkedErr == 0 && oldErr == 0 && sameFile(linked, old)) {
-        // from still is the file that was linked. Another program that renames a new file over
-        // from between the fstatat just above and this unlinkat loses it: the time of one
-        // system call (a round trip to the FUSE daemon). Only the file system could close it
-        // with RENAME_NOREPLACE; Linux has no unlink that checks the inode it removes.
-        if (sys.unlinkat(fd, from, 0) == 0)
-            return {};
-        const int err = errno;
-        // The file keeps its old name; the link just made is the only thing to undo.
-        removeOwnLink(fd, to, original);
-        return {err, {}};
-    }
-    if (oldErr == ENOENT && linkedErr == 0 && sameFile(linked, original))
-        return {}; // another program took the old name away: the file is left under its new one
-    // Another file came under from (a program saved over it) or to: the saved file stays, and
-    // the link is taken back so the file keeps its old name alone.
-    removeOwnLink(fd, to, original);
-    return {kChangedMeanwhile, {}};
-}
-
-// Puts the file at temporary back under from after a failed rename, unless from was taken
-// meanwhile; then the note of failed tells the name the file is left under.
-Outcome putBack(int fd, const QByteArray &temporary, const char *from, Outcome failed)
-{
+    const RenameSyscalls &sys = renameSyscalls();
     struct stat st {};
-    // A file saved under from between this check and the rename would be replaced: the same
-    // window as at the end of renameByCheck, met only when the rename has already failed.
-    if (statName(fd, from, st) == ENOENT
-        && renameSyscalls().renameat(fd, temporary.constData(), fd, from) == 0)
-        return failed;
-    failed.note += u" (the file is now named " + decodeFileName(temporary) + u')';
-    return failed;
+    if (const int err = statName(fd, to, st); err != ENOENT)
+        return {err ? err : EEXIST, {}}; // taken: nothing moved at all
+    QByteArray temporary;
+    struct stat moved {};
+    if (Outcome outcome = moveToTemporary(fd, from, temporary, moved); outcome.err != 0)
+        return outcome;
+    if (sys.linkat(fd, temporary.constData(), fd, to, 0) != 0)
+        return putBack(fd, temporary, from, {errno, {}});
+    // The new name must be this file before its only other name goes.
+    if (statName(fd, to, st) != 0 || !sameFile(st, moved))
+        return putBack(fd, temporary, from, {kChangedMeanwhile, {}});
+    sys.unlinkat(fd, temporary.constData(), 0);
+    return {};
 }
 
 // For file systems with neither RENAME_NOREPLACE nor hard links: check that to is free and
@@ -179,8 +185,7 @@ Outcome putBack(int fd, const QByteArray &temporary, const char *from, Outcome f
 // the file goes back when to has appeared. A file created under to between that last
 // fstatat and the renameat is still replaced: the time of one system call, which no call
 // closes on such a file system (RENAME_EXCHANGE could, but FUSE file systems that refuse
-// RENAME_NOREPLACE refuse it too). The private name itself is checked and then taken the
-// same way, but no other program makes such names.
+// RENAME_NOREPLACE refuse it too).
 Outcome renameByCheck(int fd, const char *from, const char *to)
 {
     const RenameSyscalls &sys = renameSyscalls();
@@ -188,21 +193,9 @@ Outcome renameByCheck(int fd, const char *from, const char *to)
     if (const int err = statName(fd, to, st); err != ENOENT)
         return {err ? err : EEXIST, {}};
     QByteArray temporary;
-    int err = EEXIST;
-    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        temporary = temporaryName();
-        err = statName(fd, temporary.constData(), st);
-        if (err == 0)
-            err = EEXIST;
-    }
-    if (err != ENOENT)
-        return {err, {}};
-    if (sys.renameat(fd, from, fd, temporary.constData()) != 0)
-        return {errno, {}};
-
     struct stat moved {};
-    if (const int movedErr = statName(fd, temporary.constData(), moved))
-        return putBack(fd, temporary, from, {movedErr, {}});
+    if (Outcome outcome = moveToTemporary(fd, from, temporary, moved); outcome.err != 0)
+        return outcome;
     if (const int toErr = statName(fd, to, st); toErr != ENOENT)
         return putBack(fd, temporary, from, {toErr ? toErr : EEXIST, {}});
     if (sys.renameat(fd, temporary.constData(), fd, to) != 0)

@@ -172,9 +172,11 @@ TEST_P(FileRenameModes, RenamesFilesAndFolders)
     const QStringList expectedRoute[] = {
         {u"renameat2"_s},
         // The first link made in a folder is a private one, to learn whether the file system
-        // keeps one inode number for all names of a file; then the link checked before unlink.
+        // keeps one inode number for all names of a file; then the file moves to a private
+        // name, is linked under the new one, and the private name goes.
         {u"renameat2"_s, u"fstatat"_s, u"linkat"_s, u"fstatat"_s, u"fstatat"_s, u"unlinkat"_s,
-         u"linkat"_s, u"fstatat"_s, u"fstatat"_s, u"unlinkat"_s},
+         u"fstatat"_s, u"fstatat"_s, u"renameat"_s, u"fstatat"_s, u"linkat"_s, u"fstatat"_s,
+         u"unlinkat"_s},
         // Through a private name, the new name checked before each of the two renames.
         {u"renameat2"_s, u"fstatat"_s, u"linkat"_s, u"fstatat"_s, u"fstatat"_s, u"renameat"_s,
          u"fstatat"_s, u"fstatat"_s, u"renameat"_s, u"fstatat"_s},
@@ -340,27 +342,24 @@ TEST(FileRename, LetterCaseChangeWhereNamesIgnoreCase)
     caselessDir = nullptr;
 }
 
-TEST(FileRename, UndoesTheNewLinkWhenTheOldNameCannotGo)
+TEST(FileRename, PutsTheFileBackWhenTheNewLinkCannotBeMade)
 {
     TestDir dir;
     dir.createFile(QStringLiteral("a.txt"), "A");
     RenameSyscalls calls = loggedCalls(Mode::NoReplaceUnsupported);
-    calls.unlinkat = [](int fd, const char *name, int flags) {
-        callLog << u"unlinkat "_s
-                + (QByteArray(name).startsWith(".tolvane-") ? u"~"_s : QString::fromUtf8(name));
-        if (qstrcmp(name, "a.txt") == 0) {
-            errno = EBUSY;
+    calls.linkat = [](int a, const char *from, int c, const char *to, int flags) {
+        callLog << u"linkat "_s + QString::fromUtf8(to);
+        if (qstrcmp(to, "b.txt") == 0) {
+            errno = ENOSPC;
             return -1;
         }
-        return sys.unlinkat(fd, name, flags);
+        return sys.linkat(a, from, c, to, flags);
     };
     const CallsScope scope(calls);
-    EXPECT_TRUE(bool(RenameFolder(dir.path()).rename("a.txt", "b.txt")));
+    const SysError error = RenameFolder(dir.path()).rename("a.txt", "b.txt");
+    EXPECT_EQ(error.number, ErrorNumber::PathFileAccess);
     EXPECT_EQ(state(dir), QStringList{u"a.txt = A"_s});
-    EXPECT_EQ(callLog, (QStringList{u"renameat2"_s, u"fstatat"_s, u"linkat"_s, u"fstatat"_s,
-                                    u"fstatat"_s, u"unlinkat ~"_s, u"linkat"_s, u"fstatat"_s,
-                                    u"fstatat"_s, u"unlinkat a.txt"_s, u"fstatat"_s,
-                                    u"unlinkat b.txt"_s}));
+    EXPECT_TRUE(callLog.contains(u"linkat b.txt"_s));
 }
 
 TEST(FileRename, StaysInTheFolderItOpened)
@@ -541,71 +540,7 @@ void saveOver(const TestDir &dir, const char *name, const QByteArray &contents)
               0);
 }
 
-void removeName(const TestDir &dir, const char *name)
-{
-    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
-    ASSERT_EQ(::unlink(path.constData()), 0);
-}
-
-// A race between the link of the new name and the removal of the old one.
-struct LinkRace {
-    const char *what;
-    void (*act)(const TestDir &dir); // runs right after linkat made b.txt
-    bool renamed;                    // the row may report success
-    QStringList after;               // every entry afterwards
-};
-
-void PrintTo(const LinkRace &race, std::ostream *out)
-{
-    *out << race.what;
-}
-
-class FileRenameLinkRace : public testing::TestWithParam<LinkRace>
-{
-};
-
 } // namespace
-
-TEST_P(FileRenameLinkRace, NothingIsLostOrDoubled)
-{
-    TestDir dir;
-    dir.createFile(QStringLiteral("a.txt"), "A");
-    const RaceScope scope(Mode::NoReplaceUnsupported);
-    RenameFolder folder(dir.path());
-    race = [&dir](const QByteArray &call, const QByteArray &, const QByteArray &to) {
-        if (call == "linkat" && to == "b.txt") {
-            race = nullptr;
-            GetParam().act(dir);
-        }
-    };
-    const SysError error = folder.rename("a.txt", "b.txt");
-    EXPECT_EQ(!error, GetParam().renamed) << error.description.toStdString();
-    if (error) {
-        EXPECT_EQ(error.number, ErrorNumber::PathFileAccess);
-    }
-    EXPECT_EQ(state(dir), GetParam().after);
-    EXPECT_EQ(callLog.first(), u"renameat2"_s);
-    EXPECT_TRUE(callLog.contains(u"linkat a.txt b.txt"_s)) << callLog.join(u", ").toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Saves, FileRenameLinkRace,
-    testing::Values(
-        LinkRace{"a save replaces the old name",
-                 [](const TestDir &dir) { saveOver(dir, "a.txt", "saved"); }, false,
-                 {u"a.txt = saved"_s}},
-        LinkRace{"a save replaces the new link",
-                 [](const TestDir &dir) { saveOver(dir, "b.txt", "saved"); }, false,
-                 {u"a.txt = A"_s, u"b.txt = saved"_s}},
-        LinkRace{"the old name is deleted", [](const TestDir &dir) { removeName(dir, "a.txt"); },
-                 true, {u"b.txt = A"_s}},
-        LinkRace{"the old name is deleted and the new saved over",
-                 [](const TestDir &dir) {
-                     removeName(dir, "a.txt");
-                     saveOver(dir, "b.txt", "saved");
-                 },
-                 false, {u"b.txt = saved"_s}}),
-    [](const testing::TestParamInfo<LinkRace> &info) { return std::to_string(info.index); });
 
 namespace {
 
@@ -669,20 +604,23 @@ TEST(FileRename, FileSystemsThatNumberNamesRenameWithoutLinks)
 
 namespace {
 
-// A race in the rename of a file system with neither RENAME_NOREPLACE nor hard links.
-struct CheckRace {
+// Another program at work in the folder while a file system without RENAME_NOREPLACE
+// renames a.txt to b.txt, by hard links or (with none) by checks.
+struct Race {
     const char *what;
+    Mode mode;
     bool (*moment)(const QByteArray &call, const QByteArray &from, const QByteArray &to);
     void (*act)(const TestDir &dir);
-    QStringList after; // every entry afterwards, the temporary name shown as "~"
+    bool renamed;      // the row may report success
+    QStringList after; // every entry afterwards, the private name shown as "~"
 };
 
-void PrintTo(const CheckRace &race, std::ostream *out)
+void PrintTo(const Race &race, std::ostream *out)
 {
-    *out << race.what;
+    *out << race.what << " (" << testing::PrintToString(race.mode) << ')';
 }
 
-class FileRenameCheckRace : public testing::TestWithParam<CheckRace>
+class FileRenameRace : public testing::TestWithParam<Race>
 {
 };
 
@@ -691,18 +629,44 @@ bool movedToTemporary(const QByteArray &call, const QByteArray &from, const QByt
     return call == "renameat" && from == "a.txt" && isTemporary(to);
 }
 
+bool linkedNewName(const QByteArray &call, const QByteArray &from, const QByteArray &to)
+{
+    return call == "linkat" && isTemporary(from) && to == "b.txt";
+}
+
 bool movedToNewName(const QByteArray &call, const QByteArray &from, const QByteArray &to)
 {
     return call == "renameat" && isTemporary(from) && to == "b.txt";
 }
 
+void makeNewName(const TestDir &dir)
+{
+    dir.createFile(u"b.txt"_s, "new");
+}
+
+void saveOldName(const TestDir &dir)
+{
+    saveOver(dir, "a.txt", "saved");
+}
+
+void saveNewName(const TestDir &dir)
+{
+    saveOver(dir, "b.txt", "saved");
+}
+
+void makeNewNameAndSaveOldName(const TestDir &dir)
+{
+    makeNewName(dir);
+    saveOldName(dir);
+}
+
 } // namespace
 
-TEST_P(FileRenameCheckRace, NothingIsOverwrittenOrReportedDone)
+TEST_P(FileRenameRace, NothingIsLostOverwrittenOrWronglyReportedDone)
 {
     TestDir dir;
     dir.createFile(QStringLiteral("a.txt"), "A");
-    const RaceScope scope(Mode::NoHardLinks);
+    const RaceScope scope(GetParam().mode);
     race = [&dir](const QByteArray &call, const QByteArray &from, const QByteArray &to) {
         if (GetParam().moment(call, from, to)) {
             race = nullptr;
@@ -710,7 +674,11 @@ TEST_P(FileRenameCheckRace, NothingIsOverwrittenOrReportedDone)
         }
     };
     const SysError error = RenameFolder(dir.path()).rename("a.txt", "b.txt");
-    EXPECT_EQ(error.number, ErrorNumber::PathFileAccess);
+    EXPECT_EQ(race, nullptr) << "the moment never came: " << callLog.join(u", ").toStdString();
+    EXPECT_EQ(!error, GetParam().renamed) << error.description.toStdString();
+    if (error) {
+        EXPECT_EQ(error.number, ErrorNumber::PathFileAccess);
+    }
 
     QStringList after = state(dir);
     for (QString &line : after) {
@@ -724,21 +692,31 @@ TEST_P(FileRenameCheckRace, NothingIsOverwrittenOrReportedDone)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Saves, FileRenameCheckRace,
+    Saves, FileRenameRace,
     testing::Values(
-        CheckRace{"the new name is made while the file is on its way", movedToTemporary,
-                  [](const TestDir &dir) { dir.createFile(u"b.txt"_s, "new"); },
-                  {u"a.txt = A"_s, u"b.txt = new"_s}},
-        CheckRace{"...and the old name is saved meanwhile", movedToTemporary,
-                  [](const TestDir &dir) {
-                      dir.createFile(u"b.txt"_s, "new");
-                      saveOver(dir, "a.txt", "saved");
-                  },
-                  {u"~ = A"_s, u"a.txt = saved"_s, u"b.txt = new"_s}},
-        CheckRace{"a save replaces the file right after it got its new name", movedToNewName,
-                  [](const TestDir &dir) { saveOver(dir, "b.txt", "saved"); },
-                  {u"b.txt = saved"_s}}),
-    [](const testing::TestParamInfo<CheckRace> &info) { return std::to_string(info.index); });
+        // A save over the old name once the file has left it is a new file: both stay.
+        Race{"the old name is saved while the file is on its way", Mode::NoReplaceUnsupported,
+             movedToTemporary, saveOldName, true, {u"a.txt = saved"_s, u"b.txt = A"_s}},
+        Race{"the old name is saved while the file is on its way", Mode::NoHardLinks,
+             movedToTemporary, saveOldName, true, {u"a.txt = saved"_s, u"b.txt = A"_s}},
+        Race{"the new name is made while the file is on its way", Mode::NoReplaceUnsupported,
+             movedToTemporary, makeNewName, false, {u"a.txt = A"_s, u"b.txt = new"_s}},
+        Race{"the new name is made while the file is on its way", Mode::NoHardLinks,
+             movedToTemporary, makeNewName, false, {u"a.txt = A"_s, u"b.txt = new"_s}},
+        Race{"...and the old name is saved meanwhile", Mode::NoReplaceUnsupported,
+             movedToTemporary, makeNewNameAndSaveOldName, false,
+             {u"~ = A"_s, u"a.txt = saved"_s, u"b.txt = new"_s}},
+        Race{"...and the old name is saved meanwhile", Mode::NoHardLinks, movedToTemporary,
+             makeNewNameAndSaveOldName, false,
+             {u"~ = A"_s, u"a.txt = saved"_s, u"b.txt = new"_s}},
+        // The new link replaced before the private name goes: the file goes back.
+        Race{"a save replaces the new link", Mode::NoReplaceUnsupported, linkedNewName,
+             saveNewName, false, {u"a.txt = A"_s, u"b.txt = saved"_s}},
+        // Replaced right after the last rename: lost to the other program, and not reported
+        // as renamed.
+        Race{"a save replaces the file right after it got its new name", Mode::NoHardLinks,
+             movedToNewName, saveNewName, false, {u"b.txt = saved"_s}}),
+    [](const testing::TestParamInfo<Race> &info) { return std::to_string(info.index); });
 
 namespace {
 
