@@ -27,11 +27,20 @@ public:
     // encodeFileName). Fails, changing nothing, when newName is taken, empty, ".", "..",
     // holds "/" or NUL, or when oldName is gone. A change of letter case alone on a file
     // system that ignores case succeeds only when the folder then holds newName exactly.
+    // Success means the file ended under newName. A file another program saves or creates
+    // under either name meanwhile is kept: the row then fails, or the save stays under
+    // oldName beside the renamed file, as with any rename.
     SysError rename(const QByteArray &oldName, const QByteArray &newName);
+
+    // Whether this folder's file system gives every name of a file one inode number, which
+    // renaming by hard links relies on to check its work. Found on the first rename that
+    // needs links.
+    enum class LinkIdentity { Unknown, Kept, NotKept };
 
 private:
     int m_fd = -1;
     SysError m_openError;
+    LinkIdentity m_linkIdentity = LinkIdentity::Unknown;
 };
 
 } // namespace tolvane

@@ -1,18 +1,25 @@
 #include "platform/FileRename.h"
+#include "platform/FolderListing.h"
 
 #include "names/NameCodec.h"
 #include "platform/RenameSyscalls.h"
+#include "support/QtPrinters.h"
 #include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,8 +171,15 @@ TEST_P(FileRenameModes, RenamesFilesAndFolders)
 
     const QStringList expectedRoute[] = {
         {u"renameat2"_s},
-        {u"renameat2"_s, u"linkat"_s, u"unlinkat"_s},
-        {u"renameat2"_s, u"linkat"_s, u"fstatat"_s, u"renameat"_s},
+        // The first link made in a folder is a private one, to learn whether the file system
+        // keeps one inode number for all names of a file; then the file moves to a private
+        // name, is linked under the new one, and the private name goes.
+        {u"renameat2"_s, u"fstatat"_s, u"linkat"_s, u"fstatat"_s, u"fstatat"_s, u"unlinkat"_s,
+         u"fstatat"_s, u"fstatat"_s, u"renameat"_s, u"fstatat"_s, u"linkat"_s, u"fstatat"_s,
+         u"unlinkat"_s},
+        // Through a private name, the new name checked before each of the two renames.
+        {u"renameat2"_s, u"fstatat"_s, u"linkat"_s, u"fstatat"_s, u"fstatat"_s, u"renameat"_s,
+         u"fstatat"_s, u"fstatat"_s, u"renameat"_s, u"fstatat"_s},
     };
     EXPECT_EQ(fileRoute, expectedRoute[int(GetParam())]);
 }
@@ -328,24 +342,24 @@ TEST(FileRename, LetterCaseChangeWhereNamesIgnoreCase)
     caselessDir = nullptr;
 }
 
-TEST(FileRename, UndoesTheNewLinkWhenTheOldNameCannotGo)
+TEST(FileRename, PutsTheFileBackWhenTheNewLinkCannotBeMade)
 {
     TestDir dir;
     dir.createFile(QStringLiteral("a.txt"), "A");
     RenameSyscalls calls = loggedCalls(Mode::NoReplaceUnsupported);
-    calls.unlinkat = [](int fd, const char *name, int flags) {
-        callLog << QStringLiteral("unlinkat ") + QString::fromUtf8(name);
-        if (qstrcmp(name, "a.txt") == 0) {
-            errno = EBUSY;
+    calls.linkat = [](int a, const char *from, int c, const char *to, int flags) {
+        callLog << u"linkat "_s + QString::fromUtf8(to);
+        if (qstrcmp(to, "b.txt") == 0) {
+            errno = ENOSPC;
             return -1;
         }
-        return sys.unlinkat(fd, name, flags);
+        return sys.linkat(a, from, c, to, flags);
     };
     const CallsScope scope(calls);
-    EXPECT_TRUE(bool(RenameFolder(dir.path()).rename("a.txt", "b.txt")));
+    const SysError error = RenameFolder(dir.path()).rename("a.txt", "b.txt");
+    EXPECT_EQ(error.number, ErrorNumber::PathFileAccess);
     EXPECT_EQ(state(dir), QStringList{u"a.txt = A"_s});
-    EXPECT_EQ(callLog, (QStringList{u"renameat2"_s, u"linkat"_s, u"unlinkat a.txt"_s,
-                                    u"unlinkat b.txt"_s}));
+    EXPECT_TRUE(callLog.contains(u"linkat b.txt"_s));
 }
 
 TEST(FileRename, StaysInTheFolderItOpened)
@@ -425,4 +439,411 @@ TEST(FileRename, SameNameAndUnopenableFolder)
     EXPECT_EQ(error.number, ErrorNumber::PathNotFound);
     EXPECT_EQ(error.description, u"Path not found");
     EXPECT_EQ(state(dir), QStringList{u"a.txt = A"_s});
+}
+
+TEST(FileRename, KeepsToTheFolderThatWasListed)
+{
+    TestDir dir;
+    dir.createFolder(QStringLiteral("work"));
+    dir.createFile(QStringLiteral("work/a.txt"), "A");
+    const QString work = dir.filePath(QStringLiteral("work"));
+    const FolderIdentity listed = listFolder(work).identity;
+    ASSERT_NE(listed, FolderIdentity{});
+    EXPECT_FALSE(bool(RenameFolder(work, listed).rename("a.txt", "b.txt")));
+
+    // The listed folder is moved away and another put in its place before the pass.
+    const QByteArray base = QFile::encodeName(dir.path());
+    ASSERT_EQ(::rename(QByteArray(base + "/work").constData(), QByteArray(base + "/listed").constData()),
+              0);
+    dir.createFolder(QStringLiteral("work"));
+    dir.createFile(QStringLiteral("work/b.txt"), "decoy");
+    RenameFolder other(work, listed);
+    EXPECT_EQ(other.openError().number, ErrorNumber::PathNotFound);
+    EXPECT_EQ(other.rename("b.txt", "c.txt").number, ErrorNumber::PathNotFound);
+    EXPECT_EQ(state(dir), (QStringList{u"listed/ b.txt"_s, u"work/ b.txt"_s}));
+}
+
+namespace {
+
+// What another program does at the chosen moment of a rename: called after each call made,
+// with the call's name and the names it was given.
+std::function<void(const QByteArray &call, const QByteArray &from, const QByteArray &to)> race;
+
+bool isTemporary(const QByteArray &name)
+{
+    return name.startsWith(".tolvane-");
+}
+
+// Names the calls are made with, temporary names shown as "~", so a test can read the route.
+QString shown(const char *name)
+{
+    const QByteArray bytes(name);
+    return isTemporary(bytes) ? u"~"_s : QString::fromUtf8(bytes);
+}
+
+RenameSyscalls racingCalls(Mode mode)
+{
+    RenameSyscalls calls = loggedCalls(mode);
+    // The failing renameat2 and linkat of the mode stay; the others act and then race.
+    calls.renameat = [](int a, const char *b, int c, const char *d) {
+        callLog << u"renameat "_s + shown(b) + u' ' + shown(d);
+        const int result = sys.renameat(a, b, c, d);
+        const int err = errno;
+        if (race)
+            race("renameat", b, d);
+        errno = err;
+        return result;
+    };
+    if (mode != Mode::NoHardLinks) {
+        calls.linkat = [](int a, const char *b, int c, const char *d, int flags) {
+            callLog << u"linkat "_s + shown(b) + u' ' + shown(d);
+            const int result = sys.linkat(a, b, c, d, flags);
+            const int err = errno;
+            if (race)
+                race("linkat", b, d);
+            errno = err;
+            return result;
+        };
+    }
+    calls.unlinkat = [](int fd, const char *name, int flags) {
+        callLog << u"unlinkat "_s + shown(name);
+        return sys.unlinkat(fd, name, flags);
+    };
+    calls.fstatat = [](int fd, const char *name, struct stat *st, int flags) {
+        callLog << u"fstatat "_s + shown(name);
+        const int result = sys.fstatat(fd, name, st, flags);
+        const int err = errno;
+        if (race)
+            race("fstatat", name, {});
+        errno = err;
+        return result;
+    };
+    return calls;
+}
+
+// Installs racing calls and clears the race at the end.
+class RaceScope : public CallsScope
+{
+public:
+    explicit RaceScope(Mode mode) : CallsScope(racingCalls(mode)) {}
+    ~RaceScope() { race = nullptr; }
+    RaceScope(const RaceScope &) = delete;
+    RaceScope &operator=(const RaceScope &) = delete;
+};
+
+// Saves contents under name the way editors do: a new file, renamed over the old name.
+void saveOver(const TestDir &dir, const char *name, const QByteArray &contents)
+{
+    dir.createFile(QStringLiteral("editor.swp"), contents);
+    const QByteArray base = QFile::encodeName(dir.path()) + '/';
+    ASSERT_EQ(::rename(QByteArray(base + "editor.swp").constData(), QByteArray(base + name).constData()),
+              0);
+}
+
+} // namespace
+
+namespace {
+
+// Acts out a FUSE file system that numbers names rather than files (as libfuse does when
+// the file system gives no inode numbers, sshfs for one): a name made by a link gets an
+// inode number of its own, which a rename carries along.
+QMap<QByteArray, ino_t> numberedNames;
+
+RenameSyscalls numberingCalls()
+{
+    RenameSyscalls calls = loggedCalls(Mode::NoReplaceUnsupported);
+    calls.linkat = [](int a, const char *b, int c, const char *d, int flags) {
+        callLog << QStringLiteral("linkat");
+        const int result = sys.linkat(a, b, c, d, flags);
+        if (result == 0)
+            numberedNames.insert(d, 1000000 + numberedNames.size());
+        return result;
+    };
+    calls.renameat = [](int a, const char *b, int c, const char *d) {
+        callLog << QStringLiteral("renameat");
+        const int result = sys.renameat(a, b, c, d);
+        if (result == 0 && numberedNames.contains(b))
+            numberedNames.insert(d, numberedNames.take(b));
+        return result;
+    };
+    calls.unlinkat = [](int fd, const char *name, int flags) {
+        callLog << QStringLiteral("unlinkat");
+        const int result = sys.unlinkat(fd, name, flags);
+        if (result == 0)
+            numberedNames.remove(name);
+        return result;
+    };
+    calls.fstatat = [](int fd, const char *name, struct stat *st, int flags) {
+        callLog << QStringLiteral("fstatat");
+        const int result = sys.fstatat(fd, name, st, flags);
+        if (result == 0 && numberedNames.contains(name))
+            st->st_ino = numberedNames.value(name);
+        return result;
+    };
+    return calls;
+}
+
+} // namespace
+
+TEST(FileRename, FileSystemsThatNumberNamesRenameWithoutLinks)
+{
+    TestDir dir;
+    dir.createFiles({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s});
+    numberedNames.clear();
+    const CallsScope scope(numberingCalls());
+    RenameFolder folder(dir.path());
+    for (const char *name : {"a.txt", "b.txt"}) {
+        const SysError error = folder.rename(name, QByteArray(name).toUpper());
+        EXPECT_FALSE(bool(error)) << name << ": " << error.description.toStdString();
+    }
+    EXPECT_EQ(folder.rename("c.txt", "A.TXT").number, ErrorNumber::PathFileAccess);
+    EXPECT_EQ(dir.names(), (QStringList{u"A.TXT"_s, u"B.TXT"_s, u"c.txt"_s}));
+    // Links were tried once, with a private name; then renames checked their way.
+    EXPECT_EQ(callLog.count(u"linkat"_s), 1);
+}
+
+namespace {
+
+// Another program at work in the folder while a file system without RENAME_NOREPLACE
+// renames a.txt to b.txt, by hard links or (with none) by checks.
+struct Race {
+    const char *what;
+    Mode mode;
+    bool (*moment)(const QByteArray &call, const QByteArray &from, const QByteArray &to);
+    void (*act)(const TestDir &dir);
+    bool renamed;      // the row may report success
+    QStringList after; // every entry afterwards, the private name shown as "~"
+};
+
+void PrintTo(const Race &race, std::ostream *out)
+{
+    *out << race.what << " (" << testing::PrintToString(race.mode) << ')';
+}
+
+class FileRenameRace : public testing::TestWithParam<Race>
+{
+};
+
+bool movedToTemporary(const QByteArray &call, const QByteArray &from, const QByteArray &to)
+{
+    return call == "renameat" && from == "a.txt" && isTemporary(to);
+}
+
+bool linkedNewName(const QByteArray &call, const QByteArray &from, const QByteArray &to)
+{
+    return call == "linkat" && isTemporary(from) && to == "b.txt";
+}
+
+bool movedToNewName(const QByteArray &call, const QByteArray &from, const QByteArray &to)
+{
+    return call == "renameat" && isTemporary(from) && to == "b.txt";
+}
+
+void makeNewName(const TestDir &dir)
+{
+    dir.createFile(u"b.txt"_s, "new");
+}
+
+void saveOldName(const TestDir &dir)
+{
+    saveOver(dir, "a.txt", "saved");
+}
+
+void saveNewName(const TestDir &dir)
+{
+    saveOver(dir, "b.txt", "saved");
+}
+
+void makeNewNameAndSaveOldName(const TestDir &dir)
+{
+    makeNewName(dir);
+    saveOldName(dir);
+}
+
+} // namespace
+
+TEST_P(FileRenameRace, NothingIsLostOverwrittenOrWronglyReportedDone)
+{
+    TestDir dir;
+    dir.createFile(QStringLiteral("a.txt"), "A");
+    const RaceScope scope(GetParam().mode);
+    race = [&dir](const QByteArray &call, const QByteArray &from, const QByteArray &to) {
+        if (GetParam().moment(call, from, to)) {
+            race = nullptr;
+            GetParam().act(dir);
+        }
+    };
+    const SysError error = RenameFolder(dir.path()).rename("a.txt", "b.txt");
+    EXPECT_EQ(race, nullptr) << "the moment never came: " << callLog.join(u", ").toStdString();
+    EXPECT_EQ(!error, GetParam().renamed) << error.description.toStdString();
+    if (error) {
+        EXPECT_EQ(error.number, ErrorNumber::PathFileAccess);
+    }
+
+    QStringList after = state(dir);
+    for (QString &line : after) {
+        if (line.startsWith(u".tolvane-")) {
+            EXPECT_TRUE(error.description.contains(line.section(u' ', 0, 0)))
+                << error.description.toStdString();
+            line = u"~ ="_s + line.section(u'=', 1);
+        }
+    }
+    EXPECT_EQ(after, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, FileRenameRace,
+    testing::Values(
+        // A save over the old name once the file has left it is a new file: both stay.
+        Race{"the old name is saved while the file is on its way", Mode::NoReplaceUnsupported,
+             movedToTemporary, saveOldName, true, {u"a.txt = saved"_s, u"b.txt = A"_s}},
+        Race{"the old name is saved while the file is on its way", Mode::NoHardLinks,
+             movedToTemporary, saveOldName, true, {u"a.txt = saved"_s, u"b.txt = A"_s}},
+        Race{"the new name is made while the file is on its way", Mode::NoReplaceUnsupported,
+             movedToTemporary, makeNewName, false, {u"a.txt = A"_s, u"b.txt = new"_s}},
+        Race{"the new name is made while the file is on its way", Mode::NoHardLinks,
+             movedToTemporary, makeNewName, false, {u"a.txt = A"_s, u"b.txt = new"_s}},
+        Race{"...and the old name is saved meanwhile", Mode::NoReplaceUnsupported,
+             movedToTemporary, makeNewNameAndSaveOldName, false,
+             {u"~ = A"_s, u"a.txt = saved"_s, u"b.txt = new"_s}},
+        Race{"...and the old name is saved meanwhile", Mode::NoHardLinks, movedToTemporary,
+             makeNewNameAndSaveOldName, false,
+             {u"~ = A"_s, u"a.txt = saved"_s, u"b.txt = new"_s}},
+        // The new link replaced before the private name goes: the file goes back.
+        Race{"a save replaces the new link", Mode::NoReplaceUnsupported, linkedNewName,
+             saveNewName, false, {u"a.txt = A"_s, u"b.txt = saved"_s}},
+        // Replaced right after the last rename: lost to the other program, and not reported
+        // as renamed.
+        Race{"a save replaces the file right after it got its new name", Mode::NoHardLinks,
+             movedToNewName, saveNewName, false, {u"b.txt = saved"_s}}),
+    [](const testing::TestParamInfo<Race> &info) { return std::to_string(info.index); });
+
+namespace {
+
+// Runs body as a user that the folder's permissions bind: this user when it is not root,
+// else "nobody" in a child process. body's result (0-255) comes back, or -1 with why not.
+int runWithoutRoot(const std::function<int()> &body, std::string &why)
+{
+    if (::geteuid() != 0)
+        return body();
+    const struct passwd *nobody = ::getpwnam("nobody");
+    if (!nobody) {
+        why = "running as root and there is no user \"nobody\" to switch to";
+        return -1;
+    }
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        why = "fork failed";
+        return -1;
+    }
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(255);
+        ::_exit(body() & 0xff);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        why = "the child process did not finish";
+        return -1;
+    }
+    if (WEXITSTATUS(status) == 255) {
+        why = "could not switch to the user \"nobody\"";
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// A folder that can be written and searched but not read, owned by whoever runs the body.
+class WriteOnlyFolder
+{
+public:
+    explicit WriteOnlyFolder(const TestDir &dir) : m_path(QFile::encodeName(dir.filePath(u"w"_s)))
+    {
+        dir.createFolder(u"w"_s);
+        dir.createFile(u"w/a.txt"_s, "A");
+        dir.createFile(u"w/Photo.JPG"_s, "P");
+        if (::geteuid() == 0) {
+            // Let "nobody" reach the folder and own it, as a user owns their folders.
+            const struct passwd *nobody = ::getpwnam("nobody");
+            ::chmod(QFile::encodeName(dir.path()).constData(), 0711);
+            if (nobody)
+                ::chown(m_path.constData(), nobody->pw_uid, nobody->pw_gid);
+        }
+        ::chmod(m_path.constData(), 0300);
+    }
+    ~WriteOnlyFolder() { ::chmod(m_path.constData(), 0700); }
+    WriteOnlyFolder(const WriteOnlyFolder &) = delete;
+    WriteOnlyFolder &operator=(const WriteOnlyFolder &) = delete;
+
+    QString path() const { return QFile::decodeName(m_path); }
+    void makeReadable() const { ::chmod(m_path.constData(), 0700); }
+
+private:
+    QByteArray m_path;
+};
+
+FolderIdentity identityOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+// A file system that ignores case, acted out for Photo.JPG alone, as the folder cannot be
+// listed here: photo.jpg reaches it and a rename onto itself does nothing.
+const char *caselessPhoto(const char *name)
+{
+    return qstrcmp(name, "photo.jpg") == 0 ? "Photo.JPG" : name;
+}
+
+RenameSyscalls caselessPhotoCalls()
+{
+    RenameSyscalls calls = systemRenameSyscalls();
+    calls.renameat2 = [](int a, const char *from, int c, const char *to, unsigned int flags) {
+        if (qstrcmp(to, "photo.jpg") == 0) {
+            errno = EEXIST;
+            return -1;
+        }
+        return sys.renameat2(a, caselessPhoto(from), c, to, flags);
+    };
+    calls.renameat = [](int a, const char *from, int c, const char *to) {
+        if (qstrcmp(caselessPhoto(from), caselessPhoto(to)) == 0)
+            return 0;
+        return sys.renameat(a, caselessPhoto(from), c, caselessPhoto(to));
+    };
+    calls.fstatat = [](int fd, const char *name, struct stat *st, int flags) {
+        return sys.fstatat(fd, caselessPhoto(name), st, flags);
+    };
+    return calls;
+}
+
+} // namespace
+
+TEST_P(FileRenameModes, RenamesInAFolderThatCannotBeRead)
+{
+    const WriteOnlyFolder folder(dir);
+    const FolderIdentity identity = identityOf(folder.path());
+    std::string why;
+    const int result = runWithoutRoot(
+        [&] { return RenameFolder(folder.path(), identity).rename("a.txt", "b.txt").number; },
+        why);
+    if (result < 0)
+        GTEST_SKIP() << why;
+    EXPECT_EQ(result, 0);
+
+    // A change of letter case where names ignore case needs the listing to be checked, so it
+    // fails here and the file keeps its name.
+    const CallsScope caseless(caselessPhotoCalls());
+    const int caseResult = runWithoutRoot(
+        [&] { return RenameFolder(folder.path(), identity).rename("Photo.JPG", "photo.jpg").number; },
+        why);
+    EXPECT_EQ(caseResult, ErrorNumber::PermissionDenied);
+
+    folder.makeReadable();
+    QStringList names = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{u"Photo.JPG"_s, u"b.txt"_s}));
 }
