@@ -106,10 +106,11 @@ int naturalCompareFolded(QStringView foldedA, QStringView a, QStringView foldedB
 
 namespace {
 
-void appendUnit(std::string *key, char16_t unit)
+char *putUnit(char *out, char16_t unit)
 {
-    key->push_back(static_cast<char>(unit >> 8));
-    key->push_back(static_cast<char>(unit & 0xFF));
+    out[0] = static_cast<char>(unit >> 8);
+    out[1] = static_cast<char>(unit & 0xFF);
+    return out + 2;
 }
 
 } // namespace
@@ -122,10 +123,16 @@ void appendNaturalKey(QStringView folded, std::string *key)
     // so one marker among the digits stands for them all.
     const char16_t *units = folded.utf16();
     const qsizetype size = folded.size();
-    key->reserve(key->size() + size_t(2 * size + 8));
+    // At most 7 bytes a unit (a lone digit takes marker, length and itself); written into a
+    // buffer on the stack and appended at once, as pushing byte by byte costs several times more.
+    constexpr qsizetype kOnStack = 256;
+    char stack[7 * kOnStack];
+    std::string heap;
+    char *const start = size <= kOnStack ? stack : (heap.resize(size_t(7 * size)), heap.data());
+    char *out = start;
     for (qsizetype i = 0; i < size;) {
         if (!isDigit(units[i])) {
-            appendUnit(key, units[i]);
+            out = putUnit(out, units[i]);
             ++i;
             continue;
         }
@@ -135,12 +142,13 @@ void appendNaturalKey(QStringView folded, std::string *key)
         while (end < size && isDigit(units[end]))
             ++end;
         const auto length = static_cast<quint32>(end - i);
-        appendUnit(key, u'0');
-        appendUnit(key, static_cast<char16_t>(length >> 16));
-        appendUnit(key, static_cast<char16_t>(length & 0xFFFF));
+        out = putUnit(out, u'0');
+        out = putUnit(out, static_cast<char16_t>(length >> 16));
+        out = putUnit(out, static_cast<char16_t>(length & 0xFFFF));
         for (; i < end; ++i)
-            key->push_back(static_cast<char>(units[i]));
+            *out++ = static_cast<char>(units[i]);
     }
+    key->append(start, size_t(out - start));
 }
 
 } // namespace tolvane
