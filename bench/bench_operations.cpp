@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -123,7 +124,7 @@ int main(int argc, char **argv)
 
     // --- The guard's worst case: "a" > "ab" trips it on every row -----------------------
     std::printf("\nevery row trips the guard (find a, replace ab), its boxes answered from a queue\n"
-                "(a real box costs about 1 ms more to build and show, each)\n");
+                "(a real box adds the cost printed below, each)\n");
     printPairedHeader();
     for (const int files : {1000, 2000, 10000}) {
         window.Dir1->setPath(folder(files));
@@ -155,6 +156,20 @@ int main(int argc, char **argv)
             clean = false;
     }
     clearMessageAnswers();
+
+    // What a real box adds to each guarded row: building, showing and closing one.
+    std::vector<double> boxTimes;
+    for (int i = 0; i < rounds; ++i) {
+        boxTimes.push_back(timeMs([&] {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Whoops!"), QStringLiteral("a real box"),
+                            QMessageBox::Ok, &window);
+            box.show();
+            QApplication::processEvents();
+            box.close();
+        }));
+    }
+    std::printf("\na real message box, built, shown and closed offscreen: %.3f ms (median of %d)\n",
+                median(boxTimes), rounds);
 
     if (!clean)
         std::printf("\n(a command did not do what was expected: the figures above are not clean)\n");
