@@ -1,63 +1,80 @@
-// Times a folder load with its page, a keystroke in the filter box and Page Down, at 1,000 and
-// 10,000 files, against a bare listing (getdents through readdir) sorted naturally with
-// std::sort in the same run. Prints medians in milliseconds.
+// Times, with the window shown and painted offscreen, in paired rounds against bare floors:
+//   - opening a folder of 1,000 and 10,000 files (the folder chooser's change: the whole load,
+//     the page filled and drawn) against getdents64 + a natural sort with keys built once;
+//   - a keystroke in the filter box at 10,000 files (the list filtered from the cached
+//     listing, the page filled and drawn) against a bare filter pass over the sorted names;
+//   - Page Down in the new names box at 10,000 files (a real key event, then the drawing)
+//     against a bare 21-line QPlainTextEdit given the next page, then drawn;
+//   - refusing a folder of 100,000 files (one box, answered at once) against getdents64
+//     counting its entries; the list must still begin with the first 10,001 names in order.
+// Usage: bench_load [rounds] (default 21).
+#include "BareFloors.h"
 #include "BenchTiming.h"
 
 #include "main_window/FileList.h"
 #include "main_window/FolderChooser.h"
 #include "main_window/NameBox.h"
 #include "main_window/frmMain.h"
-#include "names/NameCodec.h"
-#include "names/NaturalOrder.h"
 #include "platform/MessageBox.h"
 #include "platform/Volumes.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
 #include <thread>
-#include <vector>
 
 using namespace tolvane;
 
 namespace {
 
-void makeFolder(const QString &path, int files)
+void makeFolder(const QString &path, int files, const char *stem = "track")
 {
     QDir().mkpath(path);
+    const QByteArray base = QFile::encodeName(path);
     for (int i = 0; i < files; ++i) {
         char name[64];
-        std::snprintf(name, sizeof name, "/track %05d - artist.mp3", (i * 7919) % files + 1);
-        const QByteArray full = QFile::encodeName(path) + name;
-        ::close(::open(full.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        std::snprintf(name, sizeof name, "/%s %05d - artist.mp3", stem, (i * 7919) % files + 1);
+        ::close(::open(QByteArray(base + name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
     }
 }
 
-// The bare job: list the folder and sort it naturally.
-size_t bareListing(const QString &path)
+// Counts the paint events a widget receives, to make sure each timed step drew.
+class PaintCounter : public QObject
 {
-    DIR *dir = ::opendir(QFile::encodeName(path).constData());
-    std::vector<QString> names;
-    while (dirent *entry = ::readdir(dir)) {
-        if (entry->d_name[0] != '.')
-            names.push_back(decodeFileName(entry->d_name));
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
     }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end(),
-              [](const QString &a, const QString &b) { return naturalCompare(a, b) < 0; });
-    return names.size();
+};
+
+// Draws whatever the last step left to draw, as the event loop would next.
+void drawNow()
+{
+    QApplication::processEvents();
+}
+
+bool g_clean = true;
+
+void expect(bool ok, const char *what)
+{
+    if (!ok) {
+        std::printf("  (%s: the figures are not clean)\n", what);
+        g_clean = false;
+    }
 }
 
 } // namespace
@@ -67,60 +84,174 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 21;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
 
     QTemporaryDir place;
     setVolumeProvider(std::make_shared<FixedVolumeProvider>(QList<Volume>{{place.path(), QStringLiteral("Bench")}}));
     QDir::setCurrent(place.path());
     frmMain window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::printf("the window was not shown\n");
+    PaintCounter painted;
+    window.txtNewNames->viewport()->installEventFilter(&painted);
 
-    std::printf("%-8s %12s %12s %8s %14s %12s\n", "files", "bare (ms)", "load (ms)", "ratio",
-                "keystroke (ms)", "page (ms)");
+    std::printf("%d paired rounds, the window shown offscreen (%s)\n\n", rounds,
+                qPrintable(QApplication::platformName()));
+    printPairedHeader();
+
     for (const int files : {1000, 10000}) {
+        // Two folders taken in turn, so that no load finds its folder already read.
         const QString one = place.path() + QStringLiteral("/one%1").arg(files);
         const QString two = place.path() + QStringLiteral("/two%1").arg(files);
-        makeFolder(one, files);
-        makeFolder(two, files);
+        // Their names differ, so that every load changes the page and draws it.
+        makeFolder(one, files, files == 1000 ? "track" : "song");
+        makeFolder(two, files, files == 1000 ? "piece" : "tune");
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const QByteArray oneBytes = QFile::encodeName(one);
+        const QByteArray twoBytes = QFile::encodeName(two);
 
-        // The bare listing and the load take turns, so that a drift in the machine's speed
-        // touches both alike; the ratio is the median of the ratios of each pair.
-        std::vector<double> bareTimes, loadTimes, ratios;
-        for (int i = 0; i < runs; ++i) {
-            const QString &folder = i % 2 ? two : one;
-            const double b = timeMs([&] { bareListing(folder); });
-            // Opening a folder runs the whole load and its page (the folder chooser's change).
-            const double l = timeMs([&] { window.Dir1->setPath(folder); });
-            bareTimes.push_back(b);
-            loadTimes.push_back(l);
-            ratios.push_back(l / b);
-        }
-        const double bare = median(bareTimes);
-        const double load = median(loadTimes);
-        const double ratio = median(ratios);
-        int keystrokes = 0;
-        const double keystroke = medianMs(runs, [&] {
-            window.txtType->setText(keystrokes++ % 2 ? QStringLiteral("*.mp3") : QStringLiteral("*.mp"));
-        });
-        window.txtType->setText(QStringLiteral("*"));
-        window.vscOffset->setValue(0);
-        const double page = medianMs(runs, [&] {
-            QTest::keyClick(window.txtNewNames, Qt::Key_PageDown);
-        });
-        std::printf("%-8d %12.3f %12.3f %8.2f %14.3f %12.3f\n", files, bare, load, ratio,
-                    keystroke, page);
-        if (!takeShownMessages().isEmpty())
-            std::printf("  (the window showed a message: the figures above are not clean)\n");
+        int floorTurn = 0;
+        int ownTurn = 0;
+        size_t floorCount = 0;
+        const int paintsBefore = painted.count;
+        const Paired load = pairedRounds(
+            rounds,
+            [&] { floorCount = bare::sortedFiles((floorTurn++ % 2 ? twoBytes : oneBytes).constData()).size(); },
+            [&] {
+                window.Dir1->setPath(ownTurn++ % 2 ? two : one);
+                drawNow();
+            });
+        printPaired(qPrintable(QStringLiteral("open a folder of %L1 files").arg(files)), load);
+        expect(floorCount == size_t(files) && window.NameCount == files, "a load listed too few files");
+        expect(painted.count - paintsBefore >= rounds, "a load was not drawn");
     }
+
+    // The bare text box the keystroke and Page Down floors draw their page in.
+    QPlainTextEdit box;
+    box.setFont(window.txtNewNames->font());
+    box.resize(window.txtNewNames->size());
+    box.setLineWrapMode(QPlainTextEdit::NoWrap);
+    box.show();
+    if (!QTest::qWaitForWindowExposed(&box))
+        std::printf("the bare box was not shown\n");
+    PaintCounter barePainted;
+    box.viewport()->installEventFilter(&barePainted);
+    // Gives the bare box 21 lines and draws them.
+    const auto showBarePage = [&box](const auto &lines, size_t first) {
+        QString text;
+        for (size_t i = first; i < first + 21 && i < lines.size(); ++i) {
+            if (i > first)
+                text += QLatin1Char('\n');
+            text += lines[i];
+        }
+        box.setPlainText(text);
+        drawNow();
+    };
+
+    // A keystroke in the filter box, from the cached listing.
+    {
+        const QByteArray folder = QFile::encodeName(window.Dir1->path());
+        const std::vector<std::string> keys = bare::sortedFiles(folder.constData());
+        std::vector<std::string> names;
+        for (const std::string &key : keys)
+            names.push_back(bare::nameOfKey(key));
+        std::vector<QString> page;
+        int floorTurn = 0;
+        int ownTurn = 0;
+        size_t kept = 0;
+        const Paired keystroke = pairedRounds(
+            rounds,
+            [&] {
+                const char *suffix = floorTurn++ % 2 ? ".mp3" : ".mp";
+                const size_t suffixLength = std::strlen(suffix);
+                std::vector<const std::string *> shown;
+                shown.reserve(names.size());
+                for (const std::string &name : names) {
+                    if (name.size() >= suffixLength && strncasecmp(name.data() + name.size() - suffixLength, suffix, suffixLength) == 0)
+                        shown.push_back(&name);
+                }
+                kept = shown.size();
+                // The filter gives each turn a different page.
+                page.clear();
+                for (size_t i = floorTurn % 2; i < 22 && i < shown.size(); ++i)
+                    page.push_back(QString::fromStdString(*shown[i]));
+                showBarePage(page, 0);
+            },
+            [&] {
+                window.txtType->setText(ownTurn++ % 2 ? QStringLiteral("*.mp3") : QStringLiteral("*.mp"));
+                drawNow();
+            });
+        printPaired("a keystroke in the filter, 10,000 files", keystroke);
+        std::printf("%-40s %11s %11s   (floor: a bare filter pass, then its page drawn in a bare box)\n", "", "", "");
+        expect(kept == 10000 || kept == 0, "the bare filter lost names");
+        window.txtType->setText(QStringLiteral("*"));
+        drawNow();
+    }
+
+    // Page Down in the new names box against a bare text box swapping its page.
+    {
+        window.vscOffset->setValue(0);
+        drawNow();
+        std::vector<QString> lines;
+        for (int i = 0; i < window.NameCount; ++i)
+            lines.push_back(window.File1->List(i));
+        window.activateWindow();
+        window.txtNewNames->setFocus();
+        drawNow();
+
+        int page = 0;
+        const int paintsBefore = painted.count;
+        const Paired pageDown = pairedRounds(
+            rounds,
+            [&] { showBarePage(lines, size_t((++page * 21) % 9000)); },
+            [&] {
+                QTest::keyClick(window.txtNewNames, Qt::Key_PageDown);
+                drawNow();
+            });
+        printPaired("Page Down, 10,000 files, drawn", pageDown);
+        std::printf("%-40s %11s %11s   (floor: a bare 21-line text box given its next page)\n", "", "", "");
+        expect(window.Offset >= rounds * 20, "Page Down did not page");
+        expect(painted.count - paintsBefore >= rounds && barePainted.count >= rounds, "a page was not drawn");
+        box.hide();
+    }
+
     // A folder far over the limit is refused after one listing, with one box.
     {
-        const QString huge = place.path() + QStringLiteral("/huge");
-        makeFolder(huge, 100000);
-        queueMessageAnswer(MessageAnswer::Ok);
-        const double refused = timeMs([&] { window.Dir1->setPath(huge); });
-        const QList<ShownMessage> shown = takeShownMessages();
-        std::printf("100000 files: refused in %.1f ms with %lld box(es), %d names in the table\n",
-                    refused, static_cast<long long>(shown.size()), int(window.NameCount));
+        const QString one = place.path() + QStringLiteral("/hugeone");
+        const QString two = place.path() + QStringLiteral("/hugetwo");
+        makeFolder(one, 100000);
+        makeFolder(two, 100000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const QByteArray oneBytes = QFile::encodeName(one);
+        const QByteArray twoBytes = QFile::encodeName(two);
+        const int hugeRounds = std::max(3, rounds / 2);
+        int floorTurn = 0;
+        int ownTurn = 0;
+        size_t counted = 0;
+        qsizetype boxes = 0;
+        const Paired refuse = pairedRounds(
+            hugeRounds,
+            [&] { counted = bare::countEntries((floorTurn++ % 2 ? twoBytes : oneBytes).constData()); },
+            [&] {
+                takeShownMessages();
+                queueMessageAnswer(MessageAnswer::Ok);
+                window.Dir1->setPath(ownTurn++ % 2 ? two : one);
+                boxes += takeShownMessages().size();
+            });
+        printPaired("refuse a folder of 100,000 files", refuse);
+        std::printf("%-40s %11s %11s   (floor: getdents64 counting the entries; %d rounds)\n", "", "", "",
+                    hugeRounds);
+        clearMessageAnswers();
+        expect(counted == 100000 && boxes == hugeRounds, "a refusal did not show exactly one box");
+
+        // The list still begins with the first 10,001 names in natural order.
+        const std::vector<std::string> keys = bare::sortedFiles(QFile::encodeName(window.File1->path()).constData());
+        bool inOrder = window.File1->listCount() == 100000;
+        for (int i = 0; inOrder && i <= 10000; ++i)
+            inOrder = window.File1->listBytes(i) == QByteArray::fromStdString(bare::nameOfKey(keys[size_t(i)]));
+        expect(inOrder, "the refused list does not begin with the first 10,001 names in order");
     }
-    return 0;
+    expect(takeShownMessages().isEmpty(), "the window showed a message");
+    return g_clean ? 0 : 1;
 }

@@ -1,8 +1,9 @@
 // Times the three operation commands through their buttons on a folder of 10,000 files (the
-// page store, the pass over every row and the page rewrite), against the same passes run
-// alone on a copy of the rows, and the runaway guard's worst case (every row trips it, its
-// boxes answered at once) at 1,000, 2,000 and 10,000 rows. The rows are loaded again before
-// every run, outside the timing. Prints medians in milliseconds.
+// page store, the pass over every row and the page rewrite), each in paired rounds against
+// its own pass run alone on a copy of the rows, and the runaway guard's worst case (every row
+// trips it, its boxes answered from a queue) at 1,000, 2,000 and 10,000 rows against the
+// guarded pass alone. The rows are loaded again before every timed call, outside the timing.
+// Usage: bench_operations [rounds] (default 21).
 #include "BenchTiming.h"
 
 #include "main_window/FolderChooser.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -57,7 +59,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
 
     QTemporaryDir place;
     setVolumeProvider(std::make_shared<FixedVolumeProvider>(QList<Volume>{{place.path(), QStringLiteral("Bench")}}));
@@ -78,61 +80,52 @@ int main(int argc, char **argv)
             clean = false;
     };
 
-    // --- The commands on 10,000 rows --------------------------------------------------
+    // --- The commands on 10,000 rows, each against its own pass run alone --------------
     window.Dir1->setPath(folder(10000));
     window.vscOffset->setValue(5000);
-    std::printf("%d rows, page at %d, %d runs\n\n", int(window.NameCount), int(window.Offset), runs);
+    std::printf("%d rows, page at %d, %d paired rounds; the floor of each command is its own pass\n"
+                "run alone on a copy of the rows as the load leaves them\n\n",
+                int(window.NameCount), int(window.Offset), rounds);
+    printPairedHeader();
 
-    // The replacement loop alone, on a copy of the rows as the load leaves them.
     std::vector<QString> copy;
-    const auto copyRows = [&] {
+    const auto prepare = [&] {
         reload();
         copy = window.NewNames;
     };
-    const double replaceLoop = medianMs(runs, copyRows, [&] {
-        replaceInRows(copy, 10000, kFindA, QStringLiteral("A"), {});
-    });
-    const double addTextLoop = medianMs(runs, copyRows, [&] {
-        addTextToRows(copy, 10000, QStringLiteral("new "), true);
-    });
-    const double addNumbersLoop = medianMs(runs, copyRows, [&] {
-        addNumbersToRows(copy, 10000, 10000, true, true);
-    });
 
     window.txtFind->setText(kFindA);
     window.txtReplace->setText(QStringLiteral("A"));
-    const double replace = medianMs(runs, reload, [&] { window.cmdReplace->click(); });
+    const Paired replace = pairedRounds(
+        rounds, prepare, [&] { replaceInRows(copy, 10000, kFindA, QStringLiteral("A"), {}); },
+        [&] { window.cmdReplace->click(); });
+    printPaired("Replace a > A (1-3 a row)", replace);
     checkNoMessages();
     if (window.NewNames[0] != QStringLiteral("trAck 00001 - some singer.mp3"))
         clean = false;
 
     window.txtAddText->setText(QStringLiteral("new "));
     window.optAddText[0]->setChecked(true);
-    const double addText = medianMs(runs, reload, [&] { window.cmdAddText->click(); });
+    const Paired addText = pairedRounds(
+        rounds, prepare, [&] { addTextToRows(copy, 10000, QStringLiteral("new "), true); },
+        [&] { window.cmdAddText->click(); });
+    printPaired("Add Text before", addText);
     checkNoMessages();
 
     window.chkAddNumbers->setChecked(true);
     window.optAddNumbers[0]->setChecked(true);
-    const double addNumbers = medianMs(runs, reload, [&] { window.cmdAddNumbers->click(); });
+    const Paired addNumbers = pairedRounds(
+        rounds, prepare, [&] { addNumbersToRows(copy, 10000, 10000, true, true); },
+        [&] { window.cmdAddNumbers->click(); });
+    printPaired("Add Numbers, zeros, before", addNumbers);
     checkNoMessages();
     if (window.NewNames[9999] != QStringLiteral("10000track 10000 - some singer.mp3"))
         clean = false;
 
-    std::printf("%-28s %12s %14s %14s\n", "", "median (ms)", "its pass (ms)", "/ replace loop");
-    std::printf("%-28s %12.3f %14s %14.2f\n", "replace loop alone", replaceLoop, "", 1.0);
-    const struct {
-        const char *name;
-        double ms, pass;
-    } rows[] = {{"Replace a > A (1-3 a row)", replace, replaceLoop},
-                {"Add Text before", addText, addTextLoop},
-                {"Add Numbers, zeros, before", addNumbers, addNumbersLoop}};
-    for (const auto &row : rows)
-        std::printf("%-28s %12.3f %14.3f %14.2f\n", row.name, row.ms, row.pass, row.ms / replaceLoop);
-
     // --- The guard's worst case: "a" > "ab" trips it on every row -----------------------
-    std::printf("\nevery row trips the guard (find a, replace ab), boxes answered at once\n");
-    std::printf("%-8s %14s %12s %16s %14s\n", "rows", "Replace (ms)", "loop (ms)", "Replace/row (us)",
-                "/ loop alone");
+    std::printf("\nevery row trips the guard (find a, replace ab), its boxes answered from a queue\n"
+                "(a real box adds the cost printed below, each)\n");
+    printPairedHeader();
     for (const int files : {1000, 2000, 10000}) {
         window.Dir1->setPath(folder(files));
         window.vscOffset->setValue(0);
@@ -140,30 +133,43 @@ int main(int argc, char **argv)
         window.txtReplace->setText(QStringLiteral("ab"));
 
         int warnings = 0;
-        const double loop = medianMs(runs, copyRows, [&] {
-            replaceInRows(copy, files, kFindA, QStringLiteral("ab"), [&warnings] { ++warnings; });
-        });
-        if (warnings != files * runs)
-            clean = false;
-
-        bool allBoxes = true;
-        const double command = medianMs(
-            runs,
+        qsizetype boxes = 0;
+        int commands = 0;
+        const Paired guarded = pairedRounds(
+            rounds,
             [&] {
-                reload();
+                prepare();
                 takeShownMessages();
+                clearMessageAnswers();
                 for (int i = 0; i < files; ++i)
                     queueMessageAnswer(MessageAnswer::Ok);
             },
-            [&] { window.cmdReplace->click(); });
-        if (takeShownMessages().size() != files)
-            allBoxes = false;
-        if (!allBoxes || window.NewNames[0] != QStringLiteral("trabck 00001 - some singer.mp3"))
+            [&] { replaceInRows(copy, files, kFindA, QStringLiteral("ab"), [&warnings] { ++warnings; }); },
+            [&] {
+                window.cmdReplace->click();
+                boxes += takeShownMessages().size();
+                ++commands;
+            });
+        printPaired(qPrintable(QStringLiteral("guarded Replace, %L1 rows").arg(files)), guarded);
+        if (warnings != files * rounds || boxes != qsizetype(files) * commands
+            || window.NewNames[0] != QStringLiteral("trabck 00001 - some singer.mp3"))
             clean = false;
-        std::printf("%-8d %14.3f %12.3f %16.3f %14.2f\n", files, command, loop, 1000.0 * command / files,
-                    command / loop);
     }
     clearMessageAnswers();
+
+    // What a real box adds to each guarded row: building, showing and closing one.
+    std::vector<double> boxTimes;
+    for (int i = 0; i < rounds; ++i) {
+        boxTimes.push_back(timeMs([&] {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Whoops!"), QStringLiteral("a real box"),
+                            QMessageBox::Ok, &window);
+            box.show();
+            QApplication::processEvents();
+            box.close();
+        }));
+    }
+    std::printf("\na real message box, built, shown and closed offscreen: %.3f ms (median of %d)\n",
+                median(boxTimes), rounds);
 
     if (!clean)
         std::printf("\n(a command did not do what was expected: the figures above are not clean)\n");

@@ -1,10 +1,12 @@
-// Times renaming 10,000 files, each way on a fresh folder every run:
+// Times renaming 10,000 files (each gains a leading "x"), every side on a fresh folder:
 //   (a) the Rename files command through the window, from the click (confirmation answered
-//       at once) to its return, the reload of the folder included;
-//   (b) a bare loop of renameat2(RENAME_NOREPLACE) calls, the floor for any safe rename;
-//   (c) perl's rename(1) from the Debian package "rename", run through a shell in the folder.
-// Every file gains a leading "x". Prints medians in milliseconds and files per second.
-// Usage: bench_rename [runs] (default 7).
+//       at once) to its return, the reload of the folder included, in paired rounds against a
+//       bare loop of renameat2(RENAME_NOREPLACE) calls followed by a bare reload;
+//   (b) perl's rename(1) (Debian package "rename") and mmv (package "mmv"), if installed, as
+//       whole processes in paired rounds against the bare renamer program bare_rename.
+// The folders are made under TOLVANE_BENCH_DIR (default the temporary folder).
+// Usage: bench_rename [rounds] (default 7).
+#include "BareFloors.h"
 #include "BenchTiming.h"
 
 #include "main_window/FileList.h"
@@ -80,18 +82,27 @@ std::pair<int, int> countRenamed(const QString &path)
     return {renamed, all};
 }
 
-bool allRenamed(const QString &path, const char *what)
+// The type of the file system a path is on, as /proc/self/mounts names it (longest match).
+QByteArray fileSystemOf(const QString &path)
 {
-    const auto [renamed, all] = countRenamed(path);
-    if (renamed == kFiles && all == kFiles)
-        return true;
-    std::printf("  %s: only %d of %d files renamed; the figures are not clean\n", what, renamed, all);
-    return false;
-}
-
-void printRow(const char *what, double ms)
-{
-    std::printf("%-44s %10.1f ms %12.0f files/s\n", what, ms, kFiles / (ms / 1000.0));
+    QFile mounts(QStringLiteral("/proc/self/mounts"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return "unknown";
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray best;
+    QByteArray type = "unknown";
+    for (const QByteArray &line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 3)
+            continue;
+        const QByteArray &point = fields[1];
+        const bool within = target == point || target.startsWith(point == "/" ? point : point + '/');
+        if (within && point.size() >= best.size()) {
+            best = point;
+            type = fields[2];
+        }
+    }
+    return type;
 }
 
 } // namespace
@@ -101,96 +112,105 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    // The folders go where TOLVANE_BENCH_DIR says (a tmpfs such as /dev/shm, or ext4).
+    const QString parent = qEnvironmentVariable("TOLVANE_BENCH_DIR", QDir::tempPath());
 
-    QString perlRename = QStandardPaths::findExecutable(QStringLiteral("file-rename"));
-    if (perlRename.isEmpty())
-        perlRename = QStandardPaths::findExecutable(QStringLiteral("rename"));
-
-    QTemporaryDir place;
+    QTemporaryDir place(parent + QStringLiteral("/tolvane-bench-XXXXXX"));
     setVolumeProvider(std::make_shared<FixedVolumeProvider>(QList<Volume>{{place.path(), QStringLiteral("Bench")}}));
     QDir::setCurrent(place.path());
     frmMain window;
     const std::vector<std::string> names = trackNames();
-    std::vector<double> command, reload, syscalls, perl;
+    std::vector<std::string> targets;
+    for (const std::string &name : names)
+        targets.push_back("x" + name);
+    bool clean = true;
 
-    for (int run = 0; run < runs; ++run) {
-        // (a) The command through the window.
-        {
-            const QString path = makeFolder(place.path(), QStringLiteral("window%1").arg(run), names);
-            window.Dir1->setPath(path);
-            if (window.NameCount != kFiles) {
-                std::printf("the window listed %d files, not %d\n", int(window.NameCount), kFiles);
-                return 1;
+    std::printf("%d files in %s (%s), %d paired rounds, each side on a fresh folder\n\n", kFiles,
+                qPrintable(place.path()), fileSystemOf(place.path()).constData(), rounds);
+    printPairedHeader();
+
+    // (a) The command through the window, from the click (the confirmation answered at once)
+    // to its return, the reload of the folder included; against a bare renameat2 loop and a
+    // bare reload (getdents64, a natural sort with keys built once).
+    int round = 0;
+    QString folder;
+    const Paired command = pairedRounds(
+        rounds,
+        [&] {
+            window.Dir1->setPath(place.path());
+            if (!folder.isEmpty()) {
+                clean = clean && countRenamed(folder).first == kFiles; // the side before renamed all
+                QDir(folder).removeRecursively();
             }
+            folder = makeFolder(place.path(), QStringLiteral("f%1").arg(round++), names);
+            window.Dir1->setPath(folder);
             for (int i = 0; i < kFiles; ++i)
                 window.NewNames[size_t(i)] = QLatin1Char('x') + window.File1->List(i);
             window.RefreshList(); // the page shows the new names, so storing it keeps them
             takeShownMessages();
-            queueMessageAnswer(MessageAnswer::Ok);
-            const auto start = Clock::now();
-            window.cmdRename->click();
-            command.push_back(msSince(start));
-            if (const qsizetype shown = takeShownMessages().size(); shown != 1)
-                std::printf("  the window showed %lld boxes, not only the confirmation\n", static_cast<long long>(shown));
-            allRenamed(path, "window");
-
-            // The reload alone, for scale: the part of (a) that is not renaming.
-            const auto reloadStart = Clock::now();
-            window.File1->Refresh();
-            window.ChangeDir();
-            window.RefreshList();
-            reload.push_back(msSince(reloadStart));
-
-            window.Dir1->setPath(place.path());
-            QDir(path).removeRecursively();
-        }
-
-        // (b) renameat2 in a loop, relative to the open folder.
-        {
-            const QString path = makeFolder(place.path(), QStringLiteral("bare%1").arg(run), names);
-            std::vector<std::string> targets;
-            targets.reserve(names.size());
-            for (const std::string &name : names)
-                targets.push_back("x" + name);
+        },
+        [&] {
+            const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             int failures = 0;
-            const auto start = Clock::now();
-            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             for (size_t i = 0; i < names.size(); ++i)
                 failures += ::renameat2(fd, names[i].c_str(), fd, targets[i].c_str(), RENAME_NOREPLACE) != 0;
             ::close(fd);
-            syscalls.push_back(msSince(start));
-            if (failures)
-                std::printf("  renameat2 failed %d times\n", failures);
-            allRenamed(path, "renameat2");
-            QDir(path).removeRecursively();
-        }
+            clean = clean && failures == 0 && bare::sortedFiles(QFile::encodeName(folder).constData()).size() == kFiles;
+        },
+        [&] {
+            queueMessageAnswer(MessageAnswer::Ok);
+            window.cmdRename->click();
+            clean = clean && takeShownMessages().size() == 1;
+        });
+    printPaired("Rename files command, click to return", command);
+    std::printf("%-40s %11s %11s   (floor: renameat2 loop + getdents64 and a keyed natural sort)\n", "", "",
+                "");
+    window.Dir1->setPath(place.path());
+    clean = clean && countRenamed(folder).first == kFiles;
+    QDir(folder).removeRecursively();
 
-        // (c) perl's rename over the folder's names (10,000 names fit the argument list).
-        if (!perlRename.isEmpty()) {
-            const QString path = makeFolder(place.path(), QStringLiteral("perl%1").arg(run), names);
-            const QByteArray shell = "cd '" + QFile::encodeName(path) + "' && '"
-                + QFile::encodeName(perlRename) + "' 's/^/x/' *";
-            const auto start = Clock::now();
-            const int status = std::system(shell.constData());
-            perl.push_back(msSince(start));
-            if (status != 0)
-                std::printf("  %s exited with status %d\n", qPrintable(perlRename), status);
-            allRenamed(path, "perl rename");
-            QDir(path).removeRecursively();
+    // (b) Whole processes: other renamers from Debian against a bare renamer program, each
+    // started through the shell in its folder, the shell's own start included on both sides.
+    const QString bareRenamer = QCoreApplication::applicationDirPath() + QStringLiteral("/bare_rename");
+    struct Program {
+        const char *what;
+        QString command;
+    };
+    std::vector<Program> programs;
+    if (const QString perl = QStandardPaths::findExecutable(QStringLiteral("file-rename")); !perl.isEmpty())
+        programs.push_back({"perl rename 's/^/x/' *, whole process", QLatin1Char('\'') + perl + QStringLiteral("' 's/^/x/' *")});
+    if (const QString mmv = QStandardPaths::findExecutable(QStringLiteral("mmv")); !mmv.isEmpty())
+        programs.push_back({"mmv '*' 'x#1', whole process", QLatin1Char('\'') + mmv + QStringLiteral("' '*' 'x#1'")});
+    if (programs.empty())
+        std::printf("(perl rename and mmv are not installed: apt-get install rename mmv)\n");
+    for (const Program &program : programs) {
+        QString path;
+        bool ok = true;
+        const auto runIn = [&](const QString &command) {
+            const QByteArray shell = "cd '" + QFile::encodeName(path) + "' && " + command.toLocal8Bit();
+            ok = ok && std::system(shell.constData()) == 0;
+            ok = ok && countRenamed(path).first == kFiles;
+        };
+        const Paired whole = pairedRounds(
+            rounds,
+            [&] {
+                if (!path.isEmpty())
+                    QDir(path).removeRecursively();
+                path = makeFolder(place.path(), QStringLiteral("p%1").arg(round++), names);
+            },
+            [&] { runIn(QLatin1Char('\'') + bareRenamer + QStringLiteral("' x")); },
+            [&] { runIn(program.command); });
+        QDir(path).removeRecursively();
+        std::printf("%-40s %11.3f %11.3f %8.2f %8.2f %8.2f\n", program.what, whole.own(), whole.floor(),
+                    whole.ratio(), whole.minRatio(), whole.maxRatio());
+        if (!ok) {
+            std::printf("  (%s did not rename every file)\n", program.what);
+            clean = false;
         }
     }
-
-    std::printf("%d files, median of %d runs, each on a fresh folder\n", kFiles, runs);
-    printRow("(a) Rename files command (click to return)", median(command));
-    printRow("    of which a reload of the folder, about", median(reload));
-    printRow("(b) renameat2(RENAME_NOREPLACE) loop", median(syscalls));
-    if (perl.empty())
-        std::printf("(c) perl rename: not installed (apt-get install rename)\n");
-    else
-        printRow(qPrintable(QStringLiteral("(c) %1 's/^/x/' *").arg(QFileInfo(perlRename).fileName())), median(perl));
-    std::printf("ratio (a)/(b): %.2f\n", median(command) / median(syscalls));
-    if (!perl.empty())
-        std::printf("ratio (c)/(b): %.2f\n", median(perl) / median(syscalls));
-    return 0;
+    std::printf("%-40s %11s %11s   (here the first column is the other program; floor: bare_rename)\n", "", "", "");
+    if (!clean)
+        std::printf("\n(a run did not do what was expected: the figures above are not clean)\n");
+    return clean ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "main_window/FolderCache.h"
 #include "names/CaseFold.h"
+#include "names/NameLimits.h"
 #include "names/NaturalOrder.h"
 #include "platform/Volumes.h"
 
@@ -84,17 +85,38 @@ SysError FileList::read(const QString &path, bool force)
     m_path = path;
     if (listing != m_listing) {
         m_listing = listing;
+        // Each name's natural sort key is built once; sorting then compares plain bytes.
+        size_t units = 0;
+        for (const FolderEntry &entry : listing->entries)
+            units += size_t(entry.name.size());
         std::vector<Entry> files;
         files.reserve(listing->entries.size());
+        std::string keys;
+        keys.reserve(3 * units);
         for (const FolderEntry &entry : listing->entries) {
             if (!entry.isFile || entry.bytes.startsWith('.'))
                 continue;
-            files.push_back({entry.bytes, entry.name, foldCase(entry.name)});
+            Entry file{entry.bytes, entry.name, foldCase(entry.name)};
+            file.keyAt = keys.size();
+            appendNaturalKey(file.folded, &keys);
+            file.keyLength = keys.size() - file.keyAt;
+            files.push_back(std::move(file));
         }
-        std::sort(files.begin(), files.end(), [](const Entry &a, const Entry &b) {
-            return naturalCompareFolded(a.folded, a.name, b.folded, b.name) < 0;
-        });
         m_files = std::move(files);
+        m_keys = std::move(keys);
+        // A list longer than the name table is refused: filter then puts in order only the
+        // part the table shows, instead of sorting every file first.
+        m_filesInOrder = m_files.size() <= size_t(kTableRows);
+        if (m_filesInOrder) {
+            std::vector<int> order(m_files.size());
+            std::iota(order.begin(), order.end(), 0);
+            sortByName(order.begin(), order.end(), order.end());
+            std::vector<Entry> sorted;
+            sorted.reserve(m_files.size());
+            for (const int i : order)
+                sorted.push_back(std::move(m_files[size_t(i)]));
+            m_files = std::move(sorted);
+        }
         filter();
     }
     if (pathChanged)
@@ -111,6 +133,39 @@ void FileList::filter()
         if (all || m_matcher.matchesFolded(m_files[i].folded))
             m_shown.push_back(int(i));
     }
+    if (!m_filesInOrder) {
+        // Only the first rows of the table need their order: pick them out, then sort those.
+        const auto middle = m_shown.size() > size_t(kTableRows) ? m_shown.begin() + kTableRows : m_shown.end();
+        sortByName(m_shown.begin(), middle, m_shown.end());
+    }
+}
+
+void FileList::sortByName(std::vector<int>::iterator first, std::vector<int>::iterator middle,
+                          std::vector<int>::iterator last) const
+{
+    // The keys with their files' indexes side by side, so that comparing touches no entry
+    // but in the rare tie of names whose keys are equal.
+    struct Item {
+        const char *key;
+        size_t length;
+        int file;
+    };
+    std::vector<Item> items;
+    items.reserve(size_t(last - first));
+    for (auto i = first; i != last; ++i) {
+        const Entry &file = m_files[size_t(*i)];
+        items.push_back({m_keys.data() + file.keyAt, file.keyLength, *i});
+    }
+    const auto less = [this](const Item &a, const Item &b) {
+        return compareNaturalKeys({a.key, a.length}, m_files[size_t(a.file)].name, {b.key, b.length},
+                                  m_files[size_t(b.file)].name) < 0;
+    };
+    const auto itemsMiddle = items.begin() + (middle - first);
+    if (itemsMiddle != items.end())
+        std::nth_element(items.begin(), itemsMiddle, items.end(), less);
+    std::sort(items.begin(), itemsMiddle, less);
+    for (const Item &item : items)
+        *first++ = item.file;
 }
 
 } // namespace tolvane

@@ -8,11 +8,13 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tolvane {
 
-// The hidden file list: the files of one folder that match the pattern, in natural order.
+// The hidden file list: the files of one folder that match the pattern, in natural order
+// (in a list longer than the name table, which is refused, the first kTableRows of them).
 // Holds regular files and links to them, never folders or hidden (dot) files. Writing Path
 // reads the folder (unless it is known unchanged); writing Pattern filters again. A read that
 // fails returns its error and leaves the list as it was.
@@ -51,16 +53,26 @@ private:
         QByteArray bytes;
         QString name;
         QString folded;
+        size_t keyAt = 0; // where its natural sort key lies in m_keys
+        size_t keyLength = 0;
     };
     SysError read(const QString &path, bool force);
     void filter();
+    // Puts the files [first, last) index in natural order from first to middle, the ones
+    // after middle following in no particular order.
+    void sortByName(std::vector<int>::iterator first, std::vector<int>::iterator middle,
+                    std::vector<int>::iterator last) const;
 
     QString m_path;
     QString m_pattern = QStringLiteral("*");
     NamePattern m_matcher;
     std::shared_ptr<const FolderListing> m_listing; // what m_files was built from
-    std::vector<Entry> m_files;                     // every listed file, in natural order
-    std::vector<int> m_shown;                       // indexes into m_files that match
+    // Every listed file; in natural order unless there are more than the name table holds,
+    // and then only the matching files the table can show are put in order, in m_shown.
+    std::vector<Entry> m_files;
+    bool m_filesInOrder = true;
+    std::string m_keys;        // the natural sort keys of m_files, one after another
+    std::vector<int> m_shown;  // indexes into m_files that match
 };
 
 } // namespace tolvane

@@ -7,7 +7,9 @@
 #include "platform/Volumes.h"
 
 #include <QDir>
-#include <QStyle>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
 
 #include <algorithm>
 
@@ -20,6 +22,25 @@ QString withoutTrailingSlash(QString path)
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
     return path;
+}
+
+// A folder drawn in a few strokes, open or closed. The style's own folder icons would look the
+// icon theme up on disk first, which costs a sixth of the start-up.
+QIcon drawnFolderIcon(bool open, const QPalette &palette)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    const QColor outline = palette.color(QPalette::WindowText);
+    painter.setPen(outline);
+    painter.setBrush(QColor(0xE8, 0xC2, 0x4A));
+    painter.drawPolygon(QPolygon({QPoint(1, 3), QPoint(6, 3), QPoint(7, 5), QPoint(14, 5), QPoint(14, 13),
+                                  QPoint(1, 13)}));
+    if (open) {
+        painter.setBrush(QColor(0xF7, 0xE0, 0x8C));
+        painter.drawPolygon(QPolygon({QPoint(3, 7), QPoint(15, 7), QPoint(13, 13), QPoint(1, 13)}));
+    }
+    return QIcon(pixmap);
 }
 
 QString childPath(const QString &folder, const QString &name)
@@ -83,8 +104,8 @@ void FolderChooser::rebuild()
     setUpdatesEnabled(false);
     clear();
     if (m_openIcon.isNull()) {
-        m_openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-        m_closedIcon = style()->standardIcon(QStyle::SP_DirIcon);
+        m_openIcon = drawnFolderIcon(true, palette());
+        m_closedIcon = drawnFolderIcon(false, palette());
     }
     const QIcon &openIcon = m_openIcon;
     const QIcon &closedIcon = m_closedIcon;

@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace tolvane::WindowFonts {
 
 QFont fixedFont()
@@ -37,12 +39,26 @@ void fitPageFont(const QList<QWidget *> &pageWidgets)
     const int scrollBar = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
     const qreal available = box->height() - scrollBar - 2 * box->document()->documentMargin();
 
+    // The largest size from 16 down to 8 pixels whose page fits (8 if none does). Every size
+    // tried loads a font, so the search starts where the line spacing at 16 pixels points.
     QFont font = fixedFont();
-    for (int pixels = 16; pixels >= 8; --pixels) {
+    const auto fits = [&font, available](int pixels) {
         font.setPixelSize(pixels);
-        if (QFontMetricsF(font).lineSpacing() * kPageRows <= available)
-            break;
+        return QFontMetricsF(font).lineSpacing() * kPageRows <= available;
+    };
+    font.setPixelSize(16);
+    const qreal spacingAt16 = QFontMetricsF(font).lineSpacing();
+    int pixels = spacingAt16 * kPageRows <= available
+        ? 16
+        : std::clamp(int(16 * available / (spacingAt16 * kPageRows)), 8, 15);
+    if (pixels < 16 && fits(pixels)) {
+        while (pixels < 15 && fits(pixels + 1))
+            ++pixels;
+    } else {
+        while (pixels > 8 && !fits(pixels))
+            --pixels;
     }
+    font.setPixelSize(pixels);
     for (QWidget *widget : pageWidgets) {
         QFont own = font;
         own.setUnderline(widget->font().underline());

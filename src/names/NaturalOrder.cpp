@@ -75,8 +75,10 @@ int compareRuns(QStringView a, QStringView b, Fold fold)
     return 0;
 }
 
+} // namespace
+
 // The tie-break, so that different names never compare equal.
-int compareUnits(QStringView a, QStringView b)
+int compareCodeUnits(QStringView a, QStringView b)
 {
     const char16_t *pa = a.utf16();
     const char16_t *pb = b.utf16();
@@ -90,18 +92,63 @@ int compareUnits(QStringView a, QStringView b)
     return sign(a.size() < b.size());
 }
 
-} // namespace
-
 int naturalCompare(QStringView a, QStringView b)
 {
     const int order = compareRuns(a, b, FoldOnTheSpot());
-    return order != 0 ? order : compareUnits(a, b);
+    return order != 0 ? order : compareCodeUnits(a, b);
 }
 
 int naturalCompareFolded(QStringView foldedA, QStringView a, QStringView foldedB, QStringView b)
 {
     const int order = compareRuns(foldedA, foldedB, AlreadyFolded());
-    return order != 0 ? order : compareUnits(a, b);
+    return order != 0 ? order : compareCodeUnits(a, b);
+}
+
+namespace {
+
+char *putUnit(char *out, char16_t unit)
+{
+    out[0] = static_cast<char>(unit >> 8);
+    out[1] = static_cast<char>(unit & 0xFF);
+    return out + 2;
+}
+
+} // namespace
+
+void appendNaturalKey(QStringView folded, std::string *key)
+{
+    // compareRuns meets two runs of digits only where both begin (everything before them
+    // compared equal, and a digit never equals a non-digit). A run against a non-digit
+    // compares as its first digit, and every digit falls on the same side of a non-digit,
+    // so one marker among the digits stands for them all.
+    const char16_t *units = folded.utf16();
+    const qsizetype size = folded.size();
+    // At most 7 bytes a unit (a lone digit takes marker, length and itself); written into a
+    // buffer on the stack and appended at once, as pushing byte by byte costs several times more.
+    constexpr qsizetype kOnStack = 256;
+    char stack[7 * kOnStack];
+    std::string heap;
+    char *const start = size <= kOnStack ? stack : (heap.resize(size_t(7 * size)), heap.data());
+    char *out = start;
+    for (qsizetype i = 0; i < size;) {
+        if (!isDigit(units[i])) {
+            out = putUnit(out, units[i]);
+            ++i;
+            continue;
+        }
+        while (i < size && units[i] == u'0')
+            ++i;
+        qsizetype end = i;
+        while (end < size && isDigit(units[end]))
+            ++end;
+        const auto length = static_cast<quint32>(end - i);
+        out = putUnit(out, u'0');
+        out = putUnit(out, static_cast<char16_t>(length >> 16));
+        out = putUnit(out, static_cast<char16_t>(length & 0xFFFF));
+        for (; i < end; ++i)
+            *out++ = static_cast<char>(units[i]);
+    }
+    key->append(start, size_t(out - start));
 }
 
 } // namespace tolvane
