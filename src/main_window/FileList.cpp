@@ -71,6 +71,21 @@ FolderIdentity FileList::folderIdentity() const
     return m_listing ? m_listing->identity : FolderIdentity{};
 }
 
+const QSet<QByteArray> &FileList::folderEntries() const
+{
+    // Made once for each reading of the folder, not at every keystroke that asks.
+    if (m_entriesOf != m_listing) {
+        m_entries.clear();
+        if (m_listing) {
+            m_entries.reserve(qsizetype(m_listing->entries.size()));
+            for (const FolderEntry &entry : m_listing->entries)
+                m_entries.insert(entry.bytes);
+        }
+        m_entriesOf = m_listing;
+    }
+    return m_entries;
+}
+
 SysError FileList::read(const QString &path, bool force)
 {
     if (path.isEmpty())

@@ -4,6 +4,7 @@
 #include "platform/FolderListing.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -41,6 +42,9 @@ public:
     QByteArray listBytes(int i) const;
     // Which folder the list was read from.
     FolderIdentity folderIdentity() const;
+    // Every name the folder held when it was read, as bytes: the listed files and all the
+    // list leaves out (dot files, files the pattern hides, folders).
+    const QSet<QByteArray> &folderEntries() const;
     // Reads the folder again.
     Q_INVOKABLE SysError Refresh();
 
@@ -67,6 +71,8 @@ private:
     QString m_pattern = QStringLiteral("*");
     NamePattern m_matcher;
     std::shared_ptr<const FolderListing> m_listing; // what m_files was built from
+    mutable std::shared_ptr<const FolderListing> m_entriesOf; // the listing m_entries was made of
+    mutable QSet<QByteArray> m_entries;
     // Every listed file; in natural order unless there are more than the name table holds,
     // and then only the matching files the table can show are put in order, in m_shown.
     std::vector<Entry> m_files;

@@ -3,9 +3,36 @@
 #include "main_window/NameBox.h"
 #include "names/NameLimits.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace tolvane {
+
+namespace {
+
+// Readable on light and dark backgrounds alike.
+const QColor kErrorColour(0xda, 0x44, 0x53);
+
+QString markFor(const QString &state)
+{
+    if (state == PageGutter::kRename)
+        return QStringLiteral("*");
+    if (state == PageGutter::kFail)
+        return QStringLiteral("!");
+    return QStringLiteral(">");
+}
+
+QString describe(const QString &state, const QString &reason)
+{
+    if (state == PageGutter::kRename)
+        return QStringLiteral("will be renamed");
+    if (state == PageGutter::kFail)
+        return QStringLiteral("will fail: ") + reason;
+    return QStringLiteral("unchanged");
+}
+
+} // namespace
 
 PageGutter::PageGutter(NameBox *lines, QWidget *parent) : QLabel(parent), m_lines(lines)
 {
@@ -14,20 +41,85 @@ PageGutter::PageGutter(NameBox *lines, QWidget *parent) : QLabel(parent), m_line
         marks.append(QStringLiteral(">"));
     setText(marks.join(QLatin1Char(' ')));
     setAutoFillBackground(true);
+    setAccessibleName(QStringLiteral("What renaming will do"));
+    setMarks({}, {});
     connect(m_lines, &QPlainTextEdit::updateRequest, this, [this] { update(); });
+}
+
+void PageGutter::setMarks(const QStringList &marks, const QStringList &reasons)
+{
+    QStringList states = marks.mid(0, kPageRows);
+    while (states.size() < kPageRows)
+        states.append(kUnchanged);
+    QStringList why = reasons.mid(0, kPageRows);
+    while (why.size() < kPageRows)
+        why.append(QString());
+    if (states == m_marks && why == m_reasons)
+        return;
+    m_marks = states;
+    m_reasons = why;
+
+    // Assistive tools hear the lines that will change, not 21 marks.
+    QStringList spoken;
+    for (int line = 0; line < kPageRows; ++line) {
+        if (m_marks[line] != kUnchanged)
+            spoken.append(QStringLiteral("line %1 %2").arg(line + 1).arg(describe(m_marks[line], m_reasons[line])));
+    }
+    setAccessibleDescription(spoken.isEmpty() ? QStringLiteral("no line of the page will be renamed")
+                                              : spoken.join(QStringLiteral("; ")));
+    update();
+    Q_EMIT marksChanged();
+}
+
+qreal PageGutter::lineOffset() const
+{
+    const QPoint viewportTop = m_lines->viewport()->mapTo(window(), QPoint(0, 0));
+    return viewportTop.y() - mapTo(window(), QPoint(0, 0)).y();
+}
+
+int PageGutter::lineAt(int y) const
+{
+    const QFontMetricsF metrics(m_lines->font());
+    const qreal offset = lineOffset();
+    for (int line = 0; line < kPageRows; ++line) {
+        const qreal top = offset + m_lines->lineBaseline(line) - metrics.ascent();
+        if (y >= top && y < top + metrics.lineSpacing())
+            return line;
+    }
+    return -1;
+}
+
+bool PageGutter::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int line = lineAt(help->pos().y());
+        if (line >= 0 && m_marks[line] != kUnchanged)
+            QToolTip::showText(help->globalPos(), describe(m_marks[line], m_reasons[line]), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void PageGutter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setFont(m_lines->font());
-    painter.setPen(palette().color(QPalette::WindowText));
-    const QFontMetricsF metrics(m_lines->font());
-    const qreal x = (width() - metrics.horizontalAdvance(QLatin1Char('>'))) / 2;
-    const QPoint viewportTop = m_lines->viewport()->mapTo(window(), QPoint(0, 0));
-    const qreal offset = viewportTop.y() - mapTo(window(), QPoint(0, 0)).y();
-    for (int line = 0; line < kPageRows; ++line)
-        painter.drawText(QPointF(x, offset + m_lines->lineBaseline(line)), QStringLiteral(">"));
+    QFont normal = m_lines->font();
+    QFont bold = normal;
+    bold.setBold(true);
+    const qreal offset = lineOffset();
+    for (int line = 0; line < kPageRows; ++line) {
+        const QString &state = m_marks[line];
+        const QString mark = markFor(state);
+        painter.setFont(state == kUnchanged ? normal : bold);
+        painter.setPen(state == kFail ? kErrorColour
+                       : state == kRename ? palette().color(QPalette::Highlight)
+                                          : palette().color(QPalette::WindowText));
+        const qreal x = (width() - QFontMetricsF(painter.font()).horizontalAdvance(mark)) / 2;
+        painter.drawText(QPointF(x, offset + m_lines->lineBaseline(line)), mark);
+    }
 }
 
 } // namespace tolvane

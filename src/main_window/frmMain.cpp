@@ -21,6 +21,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Volumes.h"
 #include "rename/RenamePass.h"
+#include "rename/RenamePreview.h"
 #include "rename/RenamePrompt.h"
 
 #include <QApplication>
@@ -34,6 +35,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QTextDocument>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -312,6 +315,7 @@ void frmMain::wireEvents()
     connect(Drive1, &DriveChooser::driveChanged, this, &frmMain::Drive1_Change);
     connect(txtType, &QLineEdit::textChanged, this, &frmMain::txtType_Change);
     connect(vscOffset, &QScrollBar::valueChanged, this, &frmMain::vscOffset_Change);
+    connect(txtNewNames->document(), &QTextDocument::contentsChanged, this, &frmMain::updateMarks);
     connect(txtNewNames, &NameBox::keyDown, this,
             [this](int keyCode, Qt::KeyboardModifiers) { txtNewNames_KeyDown(keyCode); });
     connect(chkHideExt, &QCheckBox::clicked, this, &frmMain::chkHideExt_Click);
@@ -424,7 +428,44 @@ void frmMain::RefreshList()
 void frmMain::RewriteNewNames()
 {
     const int first = Offset;
-    txtNewNames->setText(pageText([&](int k) { return displayName(NewNames[size_t(first + k)]); }));
+    {
+        const QScopedValueRollback drawing(m_drawingPage, true);
+        txtNewNames->setText(pageText([&](int k) { return displayName(NewNames[size_t(first + k)]); }));
+    }
+    updateMarks();
+}
+
+// The marks beside the page: the rename pass run dry on the table as it stands, with the
+// lines typed on the page in place of their rows and hidden extensions put back.
+void frmMain::updateMarks()
+{
+    if (m_drawingPage)
+        return;
+    const int first = Offset;
+    std::vector<QString> page(NewNames.begin() + first, NewNames.begin() + first + kPageRows);
+    storePage(txtNewNames->text(), page, 0, restoreName);
+    const bool hidden = chkHideExt->isChecked();
+    const int count = tableCount(File1->listCount());
+    const std::vector<RowPrediction> predictions = predictPass(
+        count,
+        [&](int i) {
+            QString name = i >= first && i < first + kPageRows ? page[size_t(i - first)] : NewNames[size_t(i)];
+            if (hidden)
+                name = joinExtension(name, FileExts[size_t(i)]);
+            return RenameRow{File1->List(i), File1->listBytes(i), name};
+        },
+        File1->folderEntries());
+    QStringList marks;
+    QStringList reasons;
+    for (int k = 0; k < kPageRows; ++k) {
+        const int row = first + k;
+        const RowPrediction prediction = row < count ? predictions[size_t(row)] : RowPrediction{};
+        marks.append(prediction.forecast == RowForecast::Rename ? PageGutter::kRename
+                     : prediction.forecast == RowForecast::Fail ? PageGutter::kFail
+                                                                : PageGutter::kUnchanged);
+        reasons.append(failReasonText(prediction.reason));
+    }
+    Label5->setMarks(marks, reasons);
 }
 
 void frmMain::ReadNewNames()

@@ -87,6 +87,7 @@ private:
     void cmdHelp_Click();
 
     void RewriteNewNames();
+    void updateMarks();
     SysError loadSteps();
     void reportLoadError(const SysError &error);
     RenameRow passRow(int i) const;
@@ -118,6 +119,7 @@ public:
 
 private:
     bool m_settingRange = false;
+    bool m_drawingPage = false;
     int m_loadsStarted = 0;
     bool m_centred = false;
     std::optional<RenameFolder> m_renameFolder; // open while a rename pass runs

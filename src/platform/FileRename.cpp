@@ -2,6 +2,7 @@
 
 #include "names/CaseFold.h"
 #include "names/NameCodec.h"
+#include "rename/NameRules.h"
 #include "platform/DirentReader.h"
 #include "platform/RenameSyscalls.h"
 
@@ -22,11 +23,10 @@ SysError accessError()
     return SysError{ErrorNumber::PathFileAccess, errorDescription(ErrorNumber::PathFileAccess)};
 }
 
-// A single name in this folder: not empty, not "." or "..", no "/" and no NUL.
+// A single name in this folder, by the rules the preview of a pass uses too.
 bool isPlainName(const QByteArray &name)
 {
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/')
-        && !name.contains('\0');
+    return checkName(name) == NameRule::Fits;
 }
 
 // Errors of linkat that mean this file system (or this kind of entry, a folder) does not

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "rename/RenamePass.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace tolvane {
+
+// What the rename pass will do with a row, and for a row that will fail, why.
+enum class RowForecast { Unchanged, Rename, Fail };
+
+enum class FailReason {
+    None,
+    TakenByListedFile,  // another file of the list holds the name when the row's turn comes
+    TakenByEarlierRow,  // an earlier row of the pass is given the same name
+    TakenByUnlisted,    // an entry the list does not show: hidden by the filter, a dot file, a folder
+    Empty,
+    DotName,
+    HoldsSlash,
+    HoldsNul,
+    TooLong,
+};
+
+struct RowPrediction {
+    RowForecast forecast = RowForecast::Unchanged;
+    FailReason reason = FailReason::None;
+};
+
+// The rename pass run dry: rows 0 to count - 1 in list order against the folder's entries
+// (every name the folder holds, as bytes: listed files, dot files, files the filter hides,
+// folders, links). A row fails when its new name breaks the name rules or is taken at that
+// moment: by a listed file not yet renamed away, by an entry the list does not show, or by
+// an earlier row's new name; a row whose name an earlier row has freed succeeds, as in the
+// pass. A change of letter case alone is a rename that succeeds.
+std::vector<RowPrediction> predictPass(int count, const std::function<RenameRow(int row)> &rowAt,
+                                       const QSet<QByteArray> &folderEntries);
+
+// The words for a reason, as the user reads them beside a row.
+QString failReasonText(FailReason reason);
+
+} // namespace tolvane

@@ -1,0 +1,168 @@
+// The preview of a rename pass against the pass itself, on real folders: the rows predicted to
+// fail must be exactly the rows that fail.
+#include "FolderTree.h"
+#include "TestDir.h"
+
+#include "names/NameCodec.h"
+#include "platform/FileRename.h"
+#include "platform/FolderListing.h"
+#include "rename/RenamePreview.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+
+using namespace tolvane;
+
+namespace {
+
+struct PreviewCase {
+    const char *label;
+    QStringList files;    // listed, in this order
+    QStringList newNames; // row i's new name
+    QString forecast;     // one letter a row: "." unchanged, "r" rename, "f" fail
+    QList<FailReason> reasons{}; // the reasons of the failing rows, in order
+    QStringList unlisted{};      // entries the list does not show ("name/" for a folder)
+};
+
+void PrintTo(const PreviewCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+QString letters(const std::vector<RowPrediction> &predictions)
+{
+    QString out;
+    for (const RowPrediction &p : predictions)
+        out += p.forecast == RowForecast::Rename ? u'r' : p.forecast == RowForecast::Fail ? u'f' : u'.';
+    return out;
+}
+
+QSet<QByteArray> entriesOf(const QString &folder)
+{
+    QSet<QByteArray> entries;
+    for (const FolderEntry &entry : listFolder(folder).entries)
+        entries.insert(entry.bytes);
+    return entries;
+}
+
+// Runs the real pass and gives the rows that failed, as forecast letters.
+QString runPass(const QString &folder, const QStringList &files, const QStringList &newNames)
+{
+    RenameFolder renameFolder(folder);
+    QString out(files.size(), u'.');
+    renamePass(
+        int(files.size()),
+        [&](int i) { return RenameRow{files.at(i), encodeFileName(files.at(i)), newNames.at(i)}; },
+        [&](const QByteArray &from, const QByteArray &to) { return !renameFolder.rename(from, to); },
+        {[&](int i) {
+             out[i] = u'f';
+             return true;
+         },
+         [&](int i) { out[i] = u'r'; }});
+    return out;
+}
+
+std::vector<PreviewCase> previewCases()
+{
+    const auto s = [](const char *text) { return QString::fromUtf8(text); };
+    const QString longName(256, u'n');
+    return {
+        {"Swap", {s("a"), s("b")}, {s("b"), s("a")}, s("ff"),
+         {FailReason::TakenByListedFile, FailReason::TakenByListedFile}},
+        {"ThreeCycle", {s("a"), s("b"), s("c")}, {s("b"), s("c"), s("a")}, s("fff"),
+         {FailReason::TakenByListedFile, FailReason::TakenByListedFile, FailReason::TakenByListedFile}},
+        {"ChainFreedEarlier", {s("a"), s("b")}, {s("c"), s("a")}, s("rr")},
+        {"ChainFreedLater", {s("a"), s("b")}, {s("b"), s("c")}, s("fr"), {FailReason::TakenByListedFile}},
+        {"TwoRowsOneName", {s("x"), s("y")}, {s("z"), s("z")}, s("rf"), {FailReason::TakenByEarlierRow}},
+        {"TargetIsADotFile", {s("a")}, {s(".hidden")}, s("f"), {FailReason::TakenByUnlisted}, {s(".hidden")}},
+        {"TargetIsHiddenByTheFilter", {s("a.mp3")}, {s("b.txt")}, s("f"), {FailReason::TakenByUnlisted},
+         {s("b.txt")}},
+        {"TargetIsASubfolder", {s("a")}, {s("sub")}, s("f"), {FailReason::TakenByUnlisted}, {s("sub/")}},
+        {"EmptyName", {s("a"), s("b")}, {QString(), s("b")}, s("f."), {FailReason::Empty}},
+        {"SlashInAName", {s("a")}, {s("x/y")}, s("f"), {FailReason::HoldsSlash}},
+        {"DotNames", {s("a"), s("b")}, {s("."), s("..")}, s("ff"), {FailReason::DotName, FailReason::DotName}},
+        {"LongerThan255Bytes", {s("a"), s("b")}, {longName, longName.left(255)}, s("fr"), {FailReason::TooLong}},
+        {"LongerThan255BytesInUtf8", {s("a")}, {QString(128, u'é')}, s("f"), {FailReason::TooLong}},
+        {"LetterCaseOnly", {s("Song.mp3")}, {s("song.mp3")}, s("r")},
+        {"LetterCaseOntoAnotherFile", {s("Song.mp3"), s("song.mp3")}, {s("song.mp3"), s("song2.mp3")},
+         s("fr"), {FailReason::TakenByListedFile}},
+        {"NothingChanged", {s("a"), s("b")}, {s("a"), s("b")}, s("..")},
+        {"FreedThenGivenTwice", {s("a"), s("b"), s("c")}, {s("d"), s("a"), s("a")}, s("rrf"),
+         {FailReason::TakenByEarlierRow}},
+    };
+}
+
+class RenamePreview : public ::testing::TestWithParam<PreviewCase>
+{
+};
+
+TEST_P(RenamePreview, ForetellsExactlyTheRowsThatFail)
+{
+    const PreviewCase &c = GetParam();
+    TestDir dir;
+    for (const QString &file : c.files)
+        dir.createFile(file, file.toUtf8());
+    for (const QString &entry : c.unlisted) {
+        if (entry.endsWith(u'/'))
+            dir.createFolder(entry.chopped(1));
+        else
+            dir.createFile(entry, entry.toUtf8());
+    }
+
+    const std::vector<RowPrediction> predictions = predictPass(
+        int(c.files.size()),
+        [&](int i) { return RenameRow{c.files.at(i), encodeFileName(c.files.at(i)), c.newNames.at(i)}; },
+        entriesOf(dir.path()));
+    EXPECT_EQ(letters(predictions), c.forecast);
+    QList<FailReason> reasons;
+    for (const RowPrediction &p : predictions) {
+        if (p.forecast == RowForecast::Fail)
+            reasons.append(p.reason);
+        else
+            EXPECT_EQ(p.reason, FailReason::None);
+    }
+    EXPECT_EQ(reasons, c.reasons);
+    EXPECT_EQ(runPass(dir.path(), c.files, c.newNames), c.forecast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, RenamePreview, ::testing::ValuesIn(previewCases()),
+                         [](const ::testing::TestParamInfo<PreviewCase> &info) {
+                             return std::string(info.param.label);
+                         });
+
+// Random small tables on real folders: names from a few letters, so that rows often meet
+// each other's names, the unlisted entries and the refused names.
+TEST(RenamePreviewProperty, AgreesWithThePassOnRandomTables)
+{
+    std::mt19937 random(20261213);
+    const QStringList pool{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                           QStringLiteral("d"), QStringLiteral("A"), QStringLiteral(".e"),
+                           QString(), QStringLiteral("f/g"), QStringLiteral("..")};
+    for (int round = 0; round < 300; ++round) {
+        TestDir dir;
+        QStringList files = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+        std::shuffle(files.begin(), files.end(), random);
+        files = files.mid(0, 1 + int(random() % 4));
+        for (const QString &file : files)
+            dir.createFile(file, file.toUtf8());
+        if (random() % 2)
+            dir.createFile(QStringLiteral(".e"));
+        if (random() % 3 == 0 && !files.contains(QStringLiteral("d")))
+            dir.createFolder(QStringLiteral("d"));
+        QStringList newNames;
+        for (qsizetype i = 0; i < files.size(); ++i)
+            newNames.append(random() % 4 == 0 ? files.at(i) : pool.at(int(random() % pool.size())));
+
+        const std::vector<RowPrediction> predictions = predictPass(
+            int(files.size()),
+            [&](int i) { return RenameRow{files.at(i), encodeFileName(files.at(i)), newNames.at(i)}; },
+            entriesOf(dir.path()));
+        const QString predicted = letters(predictions);
+        ASSERT_EQ(runPass(dir.path(), files, newNames), predicted)
+            << "files " << files.join(u',').toStdString() << " new " << newNames.join(u',').toStdString();
+    }
+}
+
+} // namespace
