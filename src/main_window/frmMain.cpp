@@ -17,6 +17,7 @@
 #include "names/VersionCaption.h"
 #include "operations/NameOperations.h"
 #include "platform/FileRename.h"
+#include "platform/FolderListing.h"
 #include "platform/MessageBox.h"
 #include "platform/Volumes.h"
 #include "rename/RenamePrompt.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -119,8 +121,8 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 
 } // namespace
 
-frmMain::frmMain(QWidget *parent)
-    : QWidget(parent), NewNames(kTableRows), FileExts(kTableRows)
+frmMain::frmMain(const QString &startFolder, QWidget *parent)
+    : QWidget(parent), NewNames(kTableRows), FileExts(kTableRows), m_startFolder(startFolder)
 {
     buildControls();
     wireEvents();
@@ -330,17 +332,50 @@ void frmMain::wireEvents()
 void frmMain::Form_Load()
 {
     lblVersion->setText(versionCaption(TOLVANE_REVISION));
-    // The root of the current place, written as a folder path.
-    QString root = driveRoot(Drive1->drive());
-    if (!root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
     try {
-        Dir1->setPath(root);
+        Dir1->setPath(firstFolder());
     } catch (const RunTimeError &) {
         // The load that follows reports what is wrong with the place.
     }
     ChangeDir();
     RefreshList();
+}
+
+// The folder that start-up opens: the start folder, once its place is chosen in the drive
+// chooser; else, and when the start folder cannot be opened (reported as a load reports it),
+// the root of the current place, written as a folder path.
+QString frmMain::firstFolder()
+{
+    if (!m_startFolder.isEmpty()) {
+        const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(m_startFolder));
+        const QList<Volume> volumes = volumeProvider().volumes();
+        const int place = volumeForPath(volumes, folder);
+        const SysError error = place < 0
+            ? SysError{ErrorNumber::PathNotFound, errorDescription(ErrorNumber::PathNotFound)}
+            : checkFolder(folder);
+        if (error) {
+            reportLoadError(RunTimeError(error));
+        } else {
+            // The place is chosen as the current one is at design time, before any load: no
+            // Change runs for it.
+            const QSignalBlocker driveBlocker(Drive1);
+            const QSignalBlocker folderBlocker(Dir1);
+            const QString drive = driveString(volumes[place]);
+            Drive1->setDrive(drive);
+            if (Dir1->root() != volumes[place].root) {
+                try {
+                    Dir1->setPath(drive);
+                } catch (const RunTimeError &) {
+                    // The load reports what is wrong with the place.
+                }
+            }
+            return folder;
+        }
+    }
+    QString root = driveRoot(Drive1->drive());
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return root;
 }
 
 // --- Folder loading -------------------------------------------------------------------
