@@ -1,10 +1,14 @@
 #include "main_window/frmMain.h"
 
 #include "about/frmAbout.h"
+#include "main_window/AccessibleRoles.h"
+#include "main_window/AppIcon.h"
 #include "main_window/DriveChooser.h"
 #include "main_window/FileList.h"
+#include "main_window/FillerButton.h"
 #include "main_window/FolderChooser.h"
 #include "main_window/NameBox.h"
+#include "main_window/NameRowToolTips.h"
 #include "main_window/PageGutter.h"
 #include "main_window/RunTimeError.h"
 #include "main_window/WindowFonts.h"
@@ -83,10 +87,7 @@ QFrame *panel(QWidget *parent, const char *name, int left, int top, int width, i
 
 QPushButton *filler(QWidget *parent, const char *name, int left, int top, int width, int height)
 {
-    auto *button = place(new QPushButton, parent, name, left, top, width, height);
-    button->setEnabled(false);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
+    return place(new FillerButton, parent, name, left, top, width, height);
 }
 
 QLineEdit *lineEdit(QWidget *parent, const char *name, const QString &text, const QString &tip,
@@ -124,6 +125,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 frmMain::frmMain(const QString &startFolder, QWidget *parent)
     : QWidget(parent), NewNames(kTableRows), FileExts(kTableRows), m_startFolder(startFolder)
 {
+    installAccessibleRoles();
     buildControls();
     wireEvents();
     Form_Load();
@@ -139,6 +141,7 @@ void frmMain::buildControls()
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tolvane"));
+    setWindowIcon(appIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(px(9600), px(6900));
@@ -206,6 +209,8 @@ void frmMain::buildControls()
     Command1 = filler(Picture1, "Command1", 2415, 4995, 345, 240);
     Command2 = filler(Picture1, "Command2", 7200, 4995, 255, 240);
     WindowFonts::fitPageFont({txtOldNames, txtNewNames, Label5, Label1, Label3});
+    for (NameBox *box : {txtOldNames, txtNewNames})
+        new NameRowToolTips(box);
 
     // The command panel.
     cmdHelp = button(Picture4, "cmdHelp", QStringLiteral("About/Help"), {}, 0, 0, 1890, 360);
@@ -275,6 +280,10 @@ void frmMain::buildControls()
     };
     describe(Dir1, QStringLiteral("Directory"));
     describe(Drive1, QStringLiteral("Drive"));
+    Drive1->setAccessibleDescription({}); // its tooltip is its value
+    Label9->setBuddy(Drive1);
+    Label2->setBuddy(Dir1);
+    Label10->setBuddy(txtType);
     describe(txtType, QStringLiteral("File type(s)"));
     describe(txtOldNames, QStringLiteral("Original names"));
     describe(txtNewNames, QStringLiteral("New names"));
@@ -305,7 +314,18 @@ void frmMain::buildControls()
     for (int k = 1; k <= 3; ++k)
         fraTab[size_t(k)]->raise();
     chkHideExt->raise();
+    fitFontsToControls();
     txtNewNames->setFocus();
+}
+
+// The browsing controls and the tab strip take the system's UI font, which can be of any
+// size; they step it down where it would not fit their fixed places.
+void frmMain::fitFontsToControls()
+{
+    for (QWidget *control : {static_cast<QWidget *>(Drive1), static_cast<QWidget *>(txtType)})
+        WindowFonts::fitHeightFont(control);
+    const int gap = px(60);
+    WindowFonts::fitTabFont(tabMain, chkHideExt->x() - tabMain->x() - gap);
 }
 
 void frmMain::wireEvents()
