@@ -20,6 +20,9 @@ QString DriveAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Value)
         return chooser()->currentText();
+    // The tooltip repeats the value; only a description given on purpose describes the box.
+    if (t == QAccessible::Description)
+        return chooser()->accessibleDescription();
     return QAccessibleWidget::text(t);
 }
 
