@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -193,3 +194,30 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"help_after_a_qt_option", {QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("-h")}, 0, "--version"},
         CommandCase{"folder_but_no_display", {QStringLiteral("/")}, 1, "no display found"}),
     [](const ::testing::TestParamInfo<CommandCase> &info) { return std::string(info.param.label); });
+
+// The folder list's entries are indented by drawing, so their text is the bare folder name
+// and typing a name jumps to it.
+using FolderList = WindowFixture;
+
+TEST_F(FolderList, TypingAFolderNameSelectsItAndEntriesHoldBareNames)
+{
+    a.createFolder(QStringLiteral("music/ux"));
+    a.createFolder(QStringLiteral("music/umbrella"));
+    QDir::setCurrent(a.filePath(QStringLiteral("music")));
+    window = std::make_unique<frmMain>(a.filePath(QStringLiteral("music")));
+    FolderChooser *list = window->Dir1;
+    QStringList texts;
+    QList<int> depths;
+    for (int i = 0; i < list->count(); ++i) {
+        texts.append(list->item(i)->text());
+        depths.append(list->item(i)->data(FolderChooser::kDepthRole).toInt());
+    }
+    EXPECT_EQ(texts, (QStringList{a.path(), QStringLiteral("music"), QStringLiteral("umbrella"),
+                                  QStringLiteral("ux")}));
+    EXPECT_EQ(depths, (QList<int>{0, 1, 2, 2}));
+
+    list->setFocus();
+    QTest::keyClicks(list, QStringLiteral("ux"));
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->data(Qt::UserRole).toString(), a.filePath(QStringLiteral("music/ux")));
+}
