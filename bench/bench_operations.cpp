@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     QDir::setCurrent(place.path());
     frmMain window;
 
-    const auto folder = [&](int files) { return place.path() + QStringLiteral("/f%1").arg(files); };
+    const auto folder = [&](int files) -> QString { return place.path() + QStringLiteral("/f%1").arg(files); };
     for (const int files : {1000, 2000, 10000})
         makeFolder(folder(files), files);
 

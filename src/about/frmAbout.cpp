@@ -1,5 +1,7 @@
 #include "frmAbout.h"
 
+#include "main_window/AppIcon.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -46,6 +48,7 @@ frmAbout::frmAbout(QWidget *parent)
                           | Qt::MSWindowsFixedSizeDialogHint)
 {
     setWindowTitle(u"About/Help"_s);
+    setWindowIcon(tolvane::appIcon());
     setFixedSize(435, 263);
 
     QFont windowFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -3,7 +3,10 @@
 #include "platform/Volumes.h"
 
 #include <QDir>
+#include <QAbstractItemView>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace tolvane {
 
@@ -15,6 +18,7 @@ DriveChooser::DriveChooser(QWidget *parent) : QComboBox(parent)
         m_drive = driveString(volumes[current]);
     else if (!volumes.isEmpty())
         m_drive = driveString(volumes.first());
+    view()->setTextElideMode(Qt::ElideMiddle);
     reloadItems();
     connect(this, &QComboBox::activated, this, [this](int index) { setDrive(itemText(index)); });
 }
@@ -30,6 +34,7 @@ void DriveChooser::setDrive(const QString &drive)
     if (index >= 0) {
         const QSignalBlocker blocker(this);
         setCurrentIndex(index);
+        setToolTip(m_drive);
     } else {
         reloadItems();
     }
@@ -55,6 +60,29 @@ void DriveChooser::reloadItems()
         index = count() - 1;
     }
     setCurrentIndex(index);
+    showWholeDrive();
+}
+
+void DriveChooser::showWholeDrive()
+{
+    setToolTip(m_drive);
+    for (int i = 0; i < count(); ++i)
+        setItemData(i, itemText(i), Qt::ToolTipRole);
+}
+
+void DriveChooser::paintEvent(QPaintEvent *)
+{
+    // As QComboBox draws itself, with the text shortened in the middle rather than at the end.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                QStyle::SC_ComboBoxEditField, this);
+    const int margin = 4; // the styles draw the label a little inside the field
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideMiddle, field.width() - margin);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 } // namespace tolvane

@@ -1,6 +1,7 @@
 #include "main_window/FolderChooser.h"
 
 #include "main_window/FolderCache.h"
+#include "main_window/FolderItemDelegate.h"
 #include "names/DisplayName.h"
 #include "names/NameCodec.h"
 #include "names/NaturalOrder.h"
@@ -55,6 +56,7 @@ QString childPath(const QString &folder, const QString &name)
 FolderChooser::FolderChooser(QWidget *parent) : QListWidget(parent)
 {
     setUniformItemSizes(true);
+    setItemDelegate(new FolderItemDelegate(kDepthRole, this));
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         const QString target = item->data(Qt::UserRole).toString();
         if (!target.isEmpty() && target != m_path)
@@ -124,8 +126,9 @@ void FolderChooser::rebuild()
     QListWidgetItem *current = nullptr;
     for (const QString &folder : chain) {
         const QString label = depth == 0 ? folder : folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
-        auto *item = new QListWidgetItem(openIcon, QString(depth * 2, QLatin1Char(' ')) + displayName(label), this);
+        auto *item = new QListWidgetItem(openIcon, displayName(label), this);
         item->setData(Qt::UserRole, folder);
+        item->setData(kDepthRole, depth);
         current = item;
         ++depth;
     }
@@ -141,10 +144,10 @@ void FolderChooser::rebuild()
         std::sort(folders.begin(), folders.end(), [](const FolderEntry *a, const FolderEntry *b) {
             return naturalCompare(a->name, b->name) < 0;
         });
-        const QString indent(depth * 2, QLatin1Char(' '));
         for (const FolderEntry *entry : folders) {
-            auto *item = new QListWidgetItem(closedIcon, indent + displayName(entry->name), this);
+            auto *item = new QListWidgetItem(closedIcon, displayName(entry->name), this);
             item->setData(Qt::UserRole, childPath(m_path, entry->name));
+            item->setData(kDepthRole, depth);
         }
     }
     if (current)

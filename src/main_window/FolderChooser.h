@@ -27,6 +27,9 @@ public:
     SysError setPath(const QString &text);
     QString root() const { return m_root; }
 
+    // An entry's depth below the root (0 for the root), by which it is drawn indented.
+    static constexpr int kDepthRole = Qt::UserRole + 1;
+
 Q_SIGNALS:
     void pathChanged();
 

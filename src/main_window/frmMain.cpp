@@ -1,10 +1,14 @@
 #include "main_window/frmMain.h"
 
 #include "about/frmAbout.h"
+#include "main_window/AccessibleRoles.h"
+#include "main_window/AppIcon.h"
 #include "main_window/DriveChooser.h"
 #include "main_window/FileList.h"
+#include "main_window/FillerButton.h"
 #include "main_window/FolderChooser.h"
 #include "main_window/NameBox.h"
+#include "main_window/NameRowToolTips.h"
 #include "main_window/PageGutter.h"
 #include "main_window/OverrideCursor.h"
 #include "main_window/WindowFonts.h"
@@ -18,6 +22,7 @@
 #include "names/VersionCaption.h"
 #include "operations/NameOperations.h"
 #include "platform/FileRename.h"
+#include "platform/FolderListing.h"
 #include "platform/MessageBox.h"
 #include "platform/Volumes.h"
 #include "rename/RenamePass.h"
@@ -38,6 +43,7 @@
 #include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -87,10 +93,7 @@ QFrame *panel(QWidget *parent, const char *name, int left, int top, int width, i
 
 QPushButton *filler(QWidget *parent, const char *name, int left, int top, int width, int height)
 {
-    auto *button = place(new QPushButton, parent, name, left, top, width, height);
-    button->setEnabled(false);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
+    return place(new FillerButton, parent, name, left, top, width, height);
 }
 
 QLineEdit *lineEdit(QWidget *parent, const char *name, const QString &text, const QString &tip,
@@ -125,9 +128,10 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 
 } // namespace
 
-frmMain::frmMain(QWidget *parent)
-    : QWidget(parent), NewNames(kTableRows), FileExts(kTableRows)
+frmMain::frmMain(const QString &startFolder, QWidget *parent)
+    : QWidget(parent), NewNames(kTableRows), FileExts(kTableRows), m_startFolder(startFolder)
 {
+    installAccessibleRoles();
     buildControls();
     wireEvents();
     Form_Load();
@@ -143,6 +147,7 @@ void frmMain::buildControls()
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tolvane"));
+    setWindowIcon(appIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(px(9600), px(6900));
@@ -207,6 +212,8 @@ void frmMain::buildControls()
     Command1 = filler(Picture1, "Command1", 2415, 4995, 345, 240);
     Command2 = filler(Picture1, "Command2", 7200, 4995, 255, 240);
     WindowFonts::fitPageFont({txtOldNames, txtNewNames, Label5, Label1, Label3});
+    for (NameBox *box : {txtOldNames, txtNewNames})
+        new NameRowToolTips(box);
 
     // The command panel.
     cmdHelp = button(Picture4, "cmdHelp", QStringLiteral("About/Help"), {}, 0, 0, 1890, 360);
@@ -276,6 +283,10 @@ void frmMain::buildControls()
     };
     describe(Dir1, QStringLiteral("Directory"));
     describe(Drive1, QStringLiteral("Drive"));
+    Drive1->setAccessibleDescription({}); // its tooltip is its value
+    Label9->setBuddy(Drive1);
+    Label2->setBuddy(Dir1);
+    Label10->setBuddy(txtType);
     describe(txtType, QStringLiteral("File type(s)"));
     describe(txtOldNames, QStringLiteral("Original names"));
     describe(txtNewNames, QStringLiteral("New names"));
@@ -306,7 +317,18 @@ void frmMain::buildControls()
     for (int k = 1; k <= 3; ++k)
         fraTab[size_t(k)]->raise();
     chkHideExt->raise();
+    fitFontsToControls();
     txtNewNames->setFocus();
+}
+
+// The browsing controls and the tab strip take the system's UI font, which can be of any
+// size; they step it down where it would not fit their fixed places.
+void frmMain::fitFontsToControls()
+{
+    for (QWidget *control : {static_cast<QWidget *>(Drive1), static_cast<QWidget *>(txtType)})
+        WindowFonts::fitHeightFont(control);
+    const int gap = px(60);
+    WindowFonts::fitTabFont(tabMain, chkHideExt->x() - tabMain->x() - gap);
 }
 
 void frmMain::wireEvents()
@@ -334,14 +356,43 @@ void frmMain::wireEvents()
 void frmMain::Form_Load()
 {
     lblVersion->setText(versionCaption(TOLVANE_REVISION));
-    // The root of the current place, written as a folder path.
+    // An error here is left to the load that follows, which reports what is wrong with the place.
+    (void)Dir1->setPath(firstFolder());
+    ChangeDir();
+    RefreshList();
+}
+
+// The folder that start-up opens: the start folder, once its place is chosen in the drive
+// chooser; else, and when the start folder cannot be opened (reported as a load reports it),
+// the root of the current place, written as a folder path.
+QString frmMain::firstFolder()
+{
+    if (!m_startFolder.isEmpty()) {
+        const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(m_startFolder));
+        const QList<Volume> volumes = volumeProvider().volumes();
+        const int place = volumeForPath(volumes, folder);
+        const SysError error = place < 0
+            ? SysError{ErrorNumber::PathNotFound, errorDescription(ErrorNumber::PathNotFound)}
+            : checkFolder(folder);
+        if (error) {
+            reportLoadError(error);
+        } else {
+            // The place is chosen as the current one is at design time, before any load: no
+            // Change runs for it.
+            const QSignalBlocker driveBlocker(Drive1);
+            const QSignalBlocker folderBlocker(Dir1);
+            const QString drive = driveString(volumes[place]);
+            Drive1->setDrive(drive);
+            // Should the place be unreadable, the load that follows reports it.
+            if (Dir1->root() != volumes[place].root)
+                (void)Dir1->setPath(drive);
+            return folder;
+        }
+    }
     QString root = driveRoot(Drive1->drive());
     if (!root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
-    // An error here is left to the load that follows, which reports what is wrong with the place.
-    (void)Dir1->setPath(root);
-    ChangeDir();
-    RefreshList();
+    return root;
 }
 
 // --- Folder loading -------------------------------------------------------------------

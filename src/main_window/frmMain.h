@@ -32,13 +32,15 @@ class PageGutter;
 
 // The main window. It owns the name table and every control, and its procedures are the
 // glue between the controls and the name logic. Constructing it loads it: the version
-// caption is set and the root folder of the current place is loaded before it first shows.
+// caption is set and the root folder of the current place is loaded before it first shows;
+// given a start folder (absolute, or relative to the working folder), that folder is loaded
+// instead, in its own place.
 class frmMain : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit frmMain(QWidget *parent = nullptr);
+    explicit frmMain(const QString &startFolder = QString(), QWidget *parent = nullptr);
     ~frmMain() override;
 
     // The name table: rows 0 to 10000.
@@ -72,6 +74,8 @@ private:
     void buildControls();
     void wireEvents();
     void Form_Load();
+    QString firstFolder();
+    void fitFontsToControls();
 
     void Dir1_Change();
     void Drive1_Change();
@@ -118,6 +122,7 @@ public:
     std::array<QRadioButton *, 2> optAddNumbers{};
 
 private:
+    QString m_startFolder; // from the command line; empty for the root of the current place
     bool m_settingRange = false;
     bool m_drawingPage = false;
     int m_loadsStarted = 0;

@@ -1,0 +1,13 @@
+#include "main_window/AppIcon.h"
+
+#include <QString>
+
+namespace tolvane {
+
+QIcon appIcon()
+{
+    return QIcon::fromTheme(QStringLiteral("org.tolvane.Tolvane"),
+                            QIcon(QStringLiteral(":/icons/tolvane.png")));
+}
+
+} // namespace tolvane
