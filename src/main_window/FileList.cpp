@@ -71,6 +71,17 @@ FolderIdentity FileList::folderIdentity() const
     return m_listing ? m_listing->identity : FolderIdentity{};
 }
 
+bool FileList::isListed(const QByteArray &name) const
+{
+    if (!m_listedKnown) {
+        m_listed.clear();
+        for (int i = 0; i < listCount(); ++i)
+            m_listed.insert(listBytes(i));
+        m_listedKnown = true;
+    }
+    return m_listed.contains(name);
+}
+
 const QSet<QByteArray> &FileList::folderEntries() const
 {
     // Made once for each reading of the folder, not at every keystroke that asks.
@@ -141,6 +152,8 @@ SysError FileList::read(const QString &path, bool force)
 
 void FileList::filter()
 {
+    m_listedKnown = false;
+    ++m_generation;
     m_shown.clear();
     m_shown.reserve(m_files.size());
     const bool all = m_matcher.matchesEverything();

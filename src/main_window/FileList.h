@@ -45,6 +45,10 @@ public:
     // Every name the folder held when it was read, as bytes: the listed files and all the
     // list leaves out (dot files, files the pattern hides, folders).
     const QSet<QByteArray> &folderEntries() const;
+    // Goes up each time the list's entries change (a reading, a new pattern).
+    int generation() const { return m_generation; }
+    // Whether name (as bytes) is one of the list's entries.
+    bool isListed(const QByteArray &name) const;
     // Reads the folder again.
     Q_INVOKABLE SysError Refresh();
 
@@ -73,6 +77,9 @@ private:
     std::shared_ptr<const FolderListing> m_listing; // what m_files was built from
     mutable std::shared_ptr<const FolderListing> m_entriesOf; // the listing m_entries was made of
     mutable QSet<QByteArray> m_entries;
+    mutable QSet<QByteArray> m_listed; // the bytes of the entries shown, made when first asked
+    mutable bool m_listedKnown = false;
+    int m_generation = 0;
     // Every listed file; in natural order unless there are more than the name table holds,
     // and then only the matching files the table can show are put in order, in m_shown.
     std::vector<Entry> m_files;

@@ -487,30 +487,77 @@ void frmMain::RewriteNewNames()
 }
 
 // The marks beside the page: the rename pass run dry on the table as it stands, with the
-// lines typed on the page in place of their rows and hidden extensions put back.
+// lines typed on the page in place of their rows and hidden extensions put back. Rows after
+// the page cannot change what happens to it. The forecast of the rows before the page is
+// kept in chunks, each reused while its rows are the very strings it was worked out from,
+// so that a keystroke or a page move works out little more than the page itself.
 void frmMain::updateMarks()
 {
     if (m_drawingPage)
         return;
     const int first = Offset;
+    const int count = tableCount(File1->listCount());
+    const bool hidden = chkHideExt->isChecked();
+    const auto rowWithName = [&](int i, const QString &name) {
+        return RenameRow{File1->List(i), File1->listBytes(i),
+                         hidden ? joinExtension(name, FileExts[size_t(i)]) : name};
+    };
+    const auto sameString = [](const QString &a, const QString &b) {
+        return a.constData() == b.constData() && a.size() == b.size();
+    };
+
+    if (File1->generation() != m_marksGeneration || hidden != m_marksHidden) {
+        m_marksChunks.clear();
+        m_marksGeneration = File1->generation();
+        m_marksHidden = hidden;
+    }
+    const int before = std::min(first, count);
+    const size_t wholeChunks = size_t(before / kMarksChunk);
+    size_t valid = 0;
+    for (; valid < m_marksChunks.size() && valid < wholeChunks; ++valid) {
+        const MarksChunk &chunk = m_marksChunks[valid];
+        const int start = int(valid) * kMarksChunk;
+        bool same = true;
+        for (int k = 0; k < kMarksChunk && same; ++k) {
+            same = sameString(chunk.names[size_t(k)], NewNames[size_t(start + k)])
+                && (!hidden || sameString(chunk.extensions[size_t(k)], FileExts[size_t(start + k)]));
+        }
+        if (!same)
+            break;
+    }
+    m_marksChunks.resize(valid);
+    const auto newLayer = [&](const PassForecast *base) {
+        return base ? std::make_unique<PassForecast>(base)
+                    : std::make_unique<PassForecast>(File1->folderEntries(), [list = File1](const QByteArray &name) {
+                          return list->isListed(name);
+                      });
+    };
+    const auto feed = [&](PassForecast &forecast, int from, int to) {
+        for (int i = from; i < to; ++i)
+            forecast.next(rowWithName(i, NewNames[size_t(i)]));
+    };
+    while (m_marksChunks.size() < wholeChunks) {
+        const int start = int(m_marksChunks.size()) * kMarksChunk;
+        MarksChunk chunk;
+        chunk.forecast = newLayer(m_marksChunks.empty() ? nullptr : m_marksChunks.back().forecast.get());
+        feed(*chunk.forecast, start, start + kMarksChunk);
+        chunk.names.assign(NewNames.begin() + start, NewNames.begin() + start + kMarksChunk);
+        if (hidden)
+            chunk.extensions.assign(FileExts.begin() + start, FileExts.begin() + start + kMarksChunk);
+        m_marksChunks.push_back(std::move(chunk));
+    }
+    const std::unique_ptr<PassForecast> rest =
+        newLayer(m_marksChunks.empty() ? nullptr : m_marksChunks.back().forecast.get());
+    feed(*rest, int(wholeChunks) * kMarksChunk, before);
+
     std::vector<QString> page(NewNames.begin() + first, NewNames.begin() + first + kPageRows);
     storePage(txtNewNames->text(), page, 0, restoreName);
-    const bool hidden = chkHideExt->isChecked();
-    const int count = tableCount(File1->listCount());
-    const std::vector<RowPrediction> predictions = predictPass(
-        count,
-        [&](int i) {
-            QString name = i >= first && i < first + kPageRows ? page[size_t(i - first)] : NewNames[size_t(i)];
-            if (hidden)
-                name = joinExtension(name, FileExts[size_t(i)]);
-            return RenameRow{File1->List(i), File1->listBytes(i), name};
-        },
-        File1->folderEntries());
+    PassForecast onPage(rest.get());
     QStringList marks;
     QStringList reasons;
     for (int k = 0; k < kPageRows; ++k) {
         const int row = first + k;
-        const RowPrediction prediction = row < count ? predictions[size_t(row)] : RowPrediction{};
+        const RowPrediction prediction = row < count ? onPage.next(rowWithName(row, page[size_t(k)])) : RowPrediction{};
         marks.append(prediction.forecast == RowForecast::Rename ? PageGutter::kRename
                      : prediction.forecast == RowForecast::Fail ? PageGutter::kFail
                                                                 : PageGutter::kUnchanged);

@@ -3,6 +3,7 @@
 #include "about/frmAbout.h"
 #include "platform/FileRename.h"
 #include "rename/RenamePass.h"
+#include "rename/RenamePreview.h"
 
 #include <QPointer>
 #include <QString>
@@ -125,6 +126,16 @@ private:
     QString m_startFolder; // from the command line; empty for the root of the current place
     bool m_settingRange = false;
     bool m_drawingPage = false;
+    // The pass run dry over the rows before the page, a chunk of rows a layer, with the rows
+    // each was worked out from.
+    struct MarksChunk {
+        std::unique_ptr<PassForecast> forecast;
+        std::vector<QString> names, extensions;
+    };
+    static constexpr int kMarksChunk = 512;
+    std::vector<MarksChunk> m_marksChunks;
+    int m_marksGeneration = -1;
+    bool m_marksHidden = false;
     int m_loadsStarted = 0;
     bool m_centred = false;
     std::optional<RenameFolder> m_renameFolder; // open while a rename pass runs

@@ -3,7 +3,6 @@
 #include "names/NameCodec.h"
 #include "rename/NameRules.h"
 
-#include <QHash>
 
 namespace tolvane {
 
@@ -30,50 +29,70 @@ FailReason reasonFor(NameRule rule)
 
 } // namespace
 
+PassForecast::PassForecast(const QSet<QByteArray> &folderEntries,
+                           std::function<bool(const QByteArray &)> isListed)
+    : m_folderEntries(&folderEntries), m_isListed(std::move(isListed))
+{
+}
+
+PassForecast::PassForecast(const PassForecast *base)
+    : m_folderEntries(base->m_folderEntries), m_isListed(base->m_isListed), m_base(base),
+      m_row(base->m_row)
+{
+}
+
+int PassForecast::touchedState(const QByteArray &name) const
+{
+    for (const PassForecast *layer = this; layer; layer = layer->m_base) {
+        const auto found = layer->m_touched.constFind(name);
+        if (found != layer->m_touched.constEnd())
+            return found.value();
+    }
+    return -2;
+}
+
+bool PassForecast::taken(const QByteArray &name) const
+{
+    const int state = touchedState(name);
+    return state == -2 ? m_folderEntries->contains(name) : state != kFreed;
+}
+
+RowPrediction PassForecast::next(const RenameRow &row)
+{
+    const int i = m_row++;
+    if (row.current == row.newName)
+        return {};
+    const QByteArray target = encodeFileName(row.newName);
+    if (const NameRule rule = checkName(target); rule != NameRule::Fits)
+        return {RowForecast::Fail, reasonFor(rule)};
+    if (taken(target)) {
+        FailReason reason = FailReason::TakenByUnlisted;
+        if (touchedState(target) >= 0)
+            reason = FailReason::TakenByEarlierRow;
+        else if (m_isListed(target))
+            reason = FailReason::TakenByListedFile;
+        return {RowForecast::Fail, reason};
+    }
+    m_touched.insert(row.currentBytes, kFreed);
+    m_touched.insert(target, i);
+    return {RowForecast::Rename, FailReason::None};
+}
+
 std::vector<RowPrediction> predictPass(int count, const std::function<RenameRow(int row)> &rowAt,
                                        const QSet<QByteArray> &folderEntries)
 {
-    std::vector<RowPrediction> result(size_t(std::max(count, 0)));
-    // The folder as the pass leaves it so far: the entries it began with, less the names
-    // renamed away, plus the names given.
-    QSet<QByteArray> freed;
-    QHash<QByteArray, int> given;
-    QHash<QByteArray, int> listedRow; // built at the first name found taken
-    const auto taken = [&](const QByteArray &name) {
-        return given.contains(name) || (folderEntries.contains(name) && !freed.contains(name));
-    };
-
+    std::vector<RenameRow> rows;
+    rows.reserve(size_t(std::max(count, 0)));
+    QSet<QByteArray> listed;
     for (int i = 0; i < count; ++i) {
-        const RenameRow row = rowAt(i);
-        RowPrediction &prediction = result[size_t(i)];
-        if (row.current == row.newName)
-            continue;
-        const QByteArray target = encodeFileName(row.newName);
-        if (const NameRule rule = checkName(target); rule != NameRule::Fits) {
-            prediction = {RowForecast::Fail, reasonFor(rule)};
-            continue;
-        }
-        // By exact bytes, as the pass renames: a change of letter case alone finds its new
-        // name free (unless another file holds exactly that name).
-        if (taken(target)) {
-            FailReason reason = FailReason::TakenByUnlisted;
-            if (given.contains(target)) {
-                reason = FailReason::TakenByEarlierRow;
-            } else {
-                if (listedRow.isEmpty()) {
-                    for (int j = 0; j < count; ++j)
-                        listedRow.insert(rowAt(j).currentBytes, j);
-                }
-                if (listedRow.contains(target))
-                    reason = FailReason::TakenByListedFile;
-            }
-            prediction = {RowForecast::Fail, reason};
-            continue;
-        }
-        prediction.forecast = RowForecast::Rename;
-        freed.insert(row.currentBytes);
-        given.insert(target, i);
+        rows.push_back(rowAt(i));
+        listed.insert(rows.back().currentBytes);
     }
+    PassForecast forecast(folderEntries, [&listed](const QByteArray &name) { return listed.contains(name); });
+    std::vector<RowPrediction> result;
+    result.reserve(rows.size());
+    for (const RenameRow &row : rows)
+        result.push_back(forecast.next(row));
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "rename/RenamePass.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -31,12 +32,38 @@ struct RowPrediction {
     FailReason reason = FailReason::None;
 };
 
-// The rename pass run dry: rows 0 to count - 1 in list order against the folder's entries
+// The rename pass run dry, one row at a time in list order, against the folder's entries
 // (every name the folder holds, as bytes: listed files, dot files, files the filter hides,
 // folders, links). A row fails when its new name breaks the name rules or is taken at that
-// moment: by a listed file not yet renamed away, by an entry the list does not show, or by
-// an earlier row's new name; a row whose name an earlier row has freed succeeds, as in the
-// pass. A change of letter case alone is a rename that succeeds.
+// moment: by a listed file not yet renamed away, by an entry the list does not show, or by an
+// earlier row's new name; a row whose name an earlier row has freed succeeds, as in the pass.
+// Names are compared by their exact bytes, as the pass renames, so a change of letter case
+// alone is a rename that succeeds.
+class PassForecast
+{
+public:
+    // isListed tells whether a name is the current name of one of the list's rows; it is asked
+    // only to tell why a name is taken.
+    PassForecast(const QSet<QByteArray> &folderEntries, std::function<bool(const QByteArray &)> isListed);
+    // Goes on from where base stopped, without changing it (base must outlive this).
+    explicit PassForecast(const PassForecast *base);
+
+    RowPrediction next(const RenameRow &row);
+
+private:
+    static constexpr int kFreed = -1;
+    // kFreed for a name renamed away, the row given it, or -2 for a name untouched here.
+    int touchedState(const QByteArray &name) const;
+    bool taken(const QByteArray &name) const;
+
+    const QSet<QByteArray> *m_folderEntries;
+    std::function<bool(const QByteArray &)> m_isListed;
+    const PassForecast *m_base = nullptr;
+    QHash<QByteArray, int> m_touched;
+    int m_row = 0; // the next row
+};
+
+// The whole pass run dry over rows 0 to count - 1.
 std::vector<RowPrediction> predictPass(int count, const std::function<RenameRow(int row)> &rowAt,
                                        const QSet<QByteArray> &folderEntries);
 
