@@ -1,6 +1,6 @@
 #include "main_window/FileList.h"
 
-#include "main_window/FolderCache.h"
+#include "platform/FolderCache.h"
 #include "names/CaseFold.h"
 #include "names/NameLimits.h"
 #include "names/NaturalOrder.h"

@@ -1,6 +1,6 @@
 #include "main_window/FolderChooser.h"
 
-#include "main_window/FolderCache.h"
+#include "platform/FolderCache.h"
 #include "main_window/FolderItemDelegate.h"
 #include "names/DisplayName.h"
 #include "names/NameCodec.h"

@@ -21,8 +21,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
 
 using namespace tolvane;
 
@@ -615,10 +613,11 @@ TEST_F(MainWindow, ALoadAfterTheFolderChangedShowsItAsItIsNow)
 {
     a.createFiles({QStringLiteral("one.txt"), QStringLiteral("two.txt")});
     start();
-    // Folder times tick coarsely; let one tick pass so the change shows in them.
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     a.createFile(QStringLiteral("three.txt"));
     ASSERT_TRUE(QFile::remove(a.filePath(QStringLiteral("one.txt"))));
+    // Folder times tick coarsely, so the change may have left them as they were; a time of
+    // its own makes sure the folder shows that it changed.
+    a.setTimes({}, 1000000000);
 
     window->txtType->setText(QStringLiteral("*.txt"));
     EXPECT_EQ(oldLines().mid(0, 3), (QStringList{QStringLiteral("three.txt"), QStringLiteral("two.txt"), QString()}));

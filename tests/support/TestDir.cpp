@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <ftw.h>
 #include <cstdio>
 #include <unistd.h>
@@ -73,4 +74,11 @@ QByteArray TestDir::contents(const QString &name) const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+void TestDir::setTimes(const QString &name, qint64 secondsSinceEpoch) const
+{
+    const QByteArray where = QFile::encodeName(name.isEmpty() ? path() : filePath(name));
+    const timespec times[2] = {{secondsSinceEpoch, 0}, {secondsSinceEpoch, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, where.constData(), times, 0), 0) << where.constData();
 }

@@ -21,6 +21,9 @@ public:
     // Creates a file from raw name bytes (names that are not UTF-8).
     void createRawFile(const QByteArray &name, const QByteArray &contents = {}) const;
     void createFolder(const QString &name) const;
+    // Sets the access and modification times of an entry (the folder itself when name is
+    // empty), so that rules about times are tested without waiting for the clock.
+    void setTimes(const QString &name, qint64 secondsSinceEpoch) const;
 
     // The names in the folder (not "." or ".."), sorted by code unit, decoded as UTF-8.
     QStringList names() const;

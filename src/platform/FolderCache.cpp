@@ -1,4 +1,4 @@
-#include "main_window/FolderCache.h"
+#include "platform/FolderCache.h"
 
 #include <algorithm>
 
