@@ -1,6 +1,7 @@
-#include "frmAbout.h"
+#include "about/frmAbout.h"
 
 #include "main_window/AppIcon.h"
+#include "main_window/Twips.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -13,6 +14,8 @@
 #include <QTextDocument>
 
 using namespace Qt::StringLiterals;
+
+namespace tolvane {
 
 namespace {
 
@@ -48,62 +51,63 @@ frmAbout::frmAbout(QWidget *parent)
                           | Qt::MSWindowsFixedSizeDialogHint)
 {
     setWindowTitle(u"About/Help"_s);
-    setWindowIcon(tolvane::appIcon());
-    setFixedSize(435, 263);
+    setWindowIcon(appIcon());
+    setFixedSize(px(6525), px(3945));
 
     QFont windowFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     windowFont.setPointSizeF(9);
     setFont(windowFont);
 
-    m_title = new QLabel(u"Tolvane"_s, this);
-    m_title->setObjectName(u"Label1"_s);
-    m_title->setGeometry(0, 0, 433, 25);
-    m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1 = new QLabel(u"Tolvane"_s, this);
+    Label1->setObjectName(u"Label1"_s);
+    Label1->setGeometry(px(0), px(0), px(6495), px(375));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont titleFont(u"Liberation Sans"_s);
     titleFont.setStyleHint(QFont::SansSerif);
     titleFont.setPointSizeF(14.25);
-    m_title->setFont(titleFont);
+    Label1->setFont(titleFont);
 
-    m_text = new QPlainTextEdit(this);
-    m_text->setObjectName(u"txtAbout"_s);
-    m_text->setGeometry(1, 24, 433, 217);
-    m_text->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtAbout = new QPlainTextEdit(this);
+    txtAbout->setObjectName(u"txtAbout"_s);
+    txtAbout->setGeometry(px(15), px(360), px(6495), px(3255));
+    txtAbout->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    txtAbout->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtAbout->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtAbout->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Tab reaches the Close button instead of typing into the help.
-    m_text->setTabChangesFocus(true);
-    m_text->setFont(helpFont(*m_text));
-    m_text->setAccessibleName(u"Help text"_s);
-    m_text->setPlainText(u"Tolvane - Copyright (c) 2002-2026 the Tolvane developers"_s);
+    txtAbout->setTabChangesFocus(true);
+    txtAbout->setFont(helpFont(*txtAbout));
+    txtAbout->setAccessibleName(u"Help text"_s);
+    txtAbout->setPlainText(u"Tolvane - Copyright (c) 2002-2026 the Tolvane developers"_s);
 
-    m_close = new QPushButton(u"&Close"_s, this);
-    m_close->setObjectName(u"cmdClose"_s);
-    m_close->setGeometry(328, 244, 105, 17);
-    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    cmdClose = new QPushButton(u"&Close"_s, this);
+    cmdClose->setObjectName(u"cmdClose"_s);
+    cmdClose->setGeometry(px(4920), px(3660), px(1575), px(255));
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
-    m_copyright = new QLabel(u"\u00a9 2002-2026 Tolvane developers"_s, this);
-    m_copyright->setObjectName(u"Label4"_s);
-    m_copyright->setGeometry(0, 244, 217, 25);
-    m_copyright->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label4 = new QLabel(u"\u00a9 2002-2026 Tolvane developers"_s, this);
+    Label4->setObjectName(u"Label4"_s);
+    Label4->setGeometry(px(0), px(3660), px(3255), px(375));
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    setTabOrder(m_text, m_close);
-    m_text->setFocus();
+    setTabOrder(txtAbout, cmdClose);
+    txtAbout->setFocus();
 
-    loadHelpText();
+    Form_Load();
 }
 
 QString frmAbout::text() const
 {
-    return m_text->toPlainText().replace(u'\n', u"\r\n"_s);
+    return txtAbout->toPlainText().replace(u'\n', u"\r\n"_s);
 }
 
 void frmAbout::AddLine(const QString &line)
 {
-    m_text->setPlainText(m_text->toPlainText() + u'\n' + line);
+    txtAbout->setPlainText(txtAbout->toPlainText() + u'\n' + line);
 }
 
-void frmAbout::loadHelpText()
+// Builds the help text, line by line below the design-time line.
+void frmAbout::Form_Load()
 {
     AddLine(QString());
     AddLine(u"Feedback wanted! Plese email me and tell me what you think!"_s);
@@ -173,3 +177,5 @@ void frmAbout::loadHelpText()
     AddLine(u"When your changing the names you can press 'Page Up' and 'Page Down'"_s);
     AddLine(u"to scroll up and down."_s);
 }
+
+} // namespace tolvane

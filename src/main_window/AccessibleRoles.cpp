@@ -21,7 +21,7 @@ QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
     const auto is = [&className](const QMetaObject &meta) {
         return className == QLatin1String(meta.className());
     };
-    if (is(frmMain::staticMetaObject) || is(::frmAbout::staticMetaObject))
+    if (is(frmMain::staticMetaObject) || is(frmAbout::staticMetaObject))
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (is(FillerButton::staticMetaObject))
         return new QAccessibleWidget(widget, QAccessible::Whitespace);

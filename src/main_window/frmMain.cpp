@@ -11,6 +11,7 @@
 #include "main_window/NameRowToolTips.h"
 #include "main_window/PageGutter.h"
 #include "main_window/OverrideCursor.h"
+#include "main_window/Twips.h"
 #include "main_window/WindowFonts.h"
 #include "names/DisplayName.h"
 #include "names/ExtensionSplit.h"
@@ -55,12 +56,6 @@ namespace tolvane {
 namespace {
 
 const QString kWhoops = QStringLiteral("Whoops!");
-
-// Positions and sizes are laid out in twips; 15 make one pixel at 96 dots per inch.
-int px(int twips)
-{
-    return qRound(twips / 15.0);
-}
 
 // Places a control in its container's client area (inside a panel's border).
 template<typename W>
@@ -731,7 +726,7 @@ bool frmMain::goOnAfterFailure(int i)
 void frmMain::cmdHelp_Click()
 {
     if (!m_about) {
-        m_about = new ::frmAbout;
+        m_about = new frmAbout;
         m_about->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_about->show();

@@ -63,7 +63,7 @@ public:
     void SetFileExt();
     void Rename(qint16 i);
 
-    ::frmAbout *aboutWindow() const { return m_about; }
+    frmAbout *aboutWindow() const { return m_about; }
     // How many folder loads have started since the window was created.
     int loadsStarted() const { return m_loadsStarted; }
 
@@ -139,7 +139,7 @@ private:
     int m_loadsStarted = 0;
     bool m_centred = false;
     std::optional<RenameFolder> m_renameFolder; // open while a rename pass runs
-    QPointer<::frmAbout> m_about;
+    QPointer<frmAbout> m_about;
 };
 
 } // namespace tolvane

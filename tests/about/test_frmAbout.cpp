@@ -15,6 +15,7 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
+using tolvane::frmAbout;
 
 namespace {
 
