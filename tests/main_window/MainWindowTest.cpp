@@ -237,8 +237,8 @@ TEST_F(MainWindow, NaturalOrderAndOnlyFiles)
 {
     a.createFiles({QStringLiteral("track 10.mp3"), QStringLiteral("Track 2.mp3"), QStringLiteral("track 1.mp3")});
     a.createFolder(QStringLiteral("folder.mp3"));
-    ASSERT_EQ(::symlink("track 1.mp3", a.filePath(QStringLiteral("link.mp3")).toLocal8Bit().constData()), 0);
-    ASSERT_EQ(::symlink("nowhere", a.filePath(QStringLiteral("dangling.mp3")).toLocal8Bit().constData()), 0);
+    a.createLink("track 1.mp3", "link.mp3");
+    a.createLink("nowhere", "dangling.mp3");
     start();
     EXPECT_EQ(oldLines().mid(0, 5), (QStringList{QStringLiteral("link.mp3"), QStringLiteral("track 1.mp3"),
                                                  QStringLiteral("Track 2.mp3"), QStringLiteral("track 10.mp3"),

@@ -121,12 +121,6 @@ QStringList state(const TestDir &dir)
     return lines;
 }
 
-void makeLink(const TestDir &dir, const char *target, const char *name)
-{
-    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
-    ASSERT_EQ(::symlink(target, path.constData()), 0) << name;
-}
-
 void makeHardLink(const TestDir &dir, const char *existing, const char *name)
 {
     const QByteArray folder = QFile::encodeName(dir.path()) + '/';
@@ -145,7 +139,7 @@ protected:
         dir.createFolder(QStringLiteral("full"));
         dir.createFile(QStringLiteral("full/inner.txt"), "I");
         dir.createFolder(QStringLiteral("empty"));
-        makeLink(dir, "nowhere", "dangling");
+        dir.createLink("nowhere", "dangling");
     }
 
     TestDir dir;

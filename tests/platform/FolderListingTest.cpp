@@ -15,16 +15,6 @@
 
 using namespace tolvane;
 
-namespace {
-
-void makeLink(const TestDir &dir, const char *target, const char *name)
-{
-    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
-    ASSERT_EQ(::symlink(target, path.constData()), 0) << name;
-}
-
-} // namespace
-
 TEST(FolderListing, KindsOfEntries)
 {
     TestDir dir;
@@ -32,9 +22,9 @@ TEST(FolderListing, KindsOfEntries)
     dir.createFile(QStringLiteral(".hidden"));
     dir.createFolder(QStringLiteral("Album"));
     dir.createRawFile("caf\xe9.txt"); // Latin-1, not UTF-8
-    makeLink(dir, "song.mp3", "to-file");
-    makeLink(dir, "Album", "to-folder");
-    makeLink(dir, "nowhere", "dangling");
+    dir.createLink("song.mp3", "to-file");
+    dir.createLink("Album", "to-folder");
+    dir.createLink("nowhere", "dangling");
     const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
     ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
 

@@ -24,12 +24,12 @@ public:
         dir.createFiles({QStringLiteral("dev/vda"), QStringLiteral("dev/sdb1"),
                          QStringLiteral("dev/sda5"), QStringLiteral("dev/sda6"),
                          QStringLiteral("dev/dm-0")});
-        link("../dm-0", "dev/mapper/vault");
-        link("../../vda", "dev/disk/by-label/ROOTFS");
-        link("../../sdb1", "dev/disk/by-label/Holiday\\x20Photos");
-        link("../../sda5", "dev/disk/by-label/OLD");
-        link("../../sda6", "dev/disk/by-label/DATA2");
-        link("../../dm-0", "dev/disk/by-label/Vault");
+        dir.createLink("../dm-0", "dev/mapper/vault");
+        dir.createLink("../../vda", "dev/disk/by-label/ROOTFS");
+        dir.createLink("../../sdb1", "dev/disk/by-label/Holiday\\x20Photos");
+        dir.createLink("../../sda5", "dev/disk/by-label/OLD");
+        dir.createLink("../../sda6", "dev/disk/by-label/DATA2");
+        dir.createLink("../../dm-0", "dev/disk/by-label/Vault");
     }
 
     QString dev(const QString &name) const { return dir.filePath(QStringLiteral("dev/") + name); }
@@ -46,13 +46,6 @@ public:
     }
 
     TestDir dir;
-
-private:
-    void link(const char *target, const char *name) const
-    {
-        const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
-        ASSERT_EQ(::symlink(target, path.constData()), 0) << name;
-    }
 };
 
 } // namespace

@@ -82,3 +82,9 @@ void TestDir::setTimes(const QString &name, qint64 secondsSinceEpoch) const
     const timespec times[2] = {{secondsSinceEpoch, 0}, {secondsSinceEpoch, 0}};
     EXPECT_EQ(::utimensat(AT_FDCWD, where.constData(), times, 0), 0) << where.constData();
 }
+
+void TestDir::createLink(const char *target, const char *name) const
+{
+    const QByteArray link = QFile::encodeName(path()) + '/' + name;
+    ASSERT_EQ(::symlink(target, link.constData()), 0) << name;
+}

@@ -21,6 +21,8 @@ public:
     // Creates a file from raw name bytes (names that are not UTF-8).
     void createRawFile(const QByteArray &name, const QByteArray &contents = {}) const;
     void createFolder(const QString &name) const;
+    // Creates a symbolic link name pointing at target (which need not exist).
+    void createLink(const char *target, const char *name) const;
     // Sets the access and modification times of an entry (the folder itself when name is
     // empty), so that rules about times are tested without waiting for the clock.
     void setTimes(const QString &name, qint64 secondsSinceEpoch) const;
