@@ -324,6 +324,16 @@ void frmMain::fitFontsToControls()
         WindowFonts::fitHeightFont(control);
     const int gap = px(60);
     WindowFonts::fitTabFont(tabMain, chkHideExt->x() - tabMain->x() - gap);
+
+    // Styles with tall tabs (Adwaita) would put the tab strip's edge through the captions of
+    // the panels: those move down below it, as far as the panel still fits.
+    const int tabsBottom = tabMain->y() + tabMain->tabBar()->sizeHint().height() + 1;
+    for (int k = 1; k <= 3; ++k) {
+        QFrame *frame = fraTab[size_t(k)];
+        const int room = Picture2->contentsRect().bottom() - frame->height() + 1;
+        if (frame->y() < tabsBottom)
+            frame->move(frame->x(), std::min(tabsBottom, room));
+    }
 }
 
 void frmMain::wireEvents()
