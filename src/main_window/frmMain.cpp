@@ -533,9 +533,9 @@ void frmMain::updateMarks()
     m_marksChunks.resize(valid);
     const auto newLayer = [&](const PassForecast *base) {
         return base ? std::make_unique<PassForecast>(base)
-                    : std::make_unique<PassForecast>(File1->folderEntries(), [list = File1](const QByteArray &name) {
-                          return list->isListed(name);
-                      });
+                    : std::make_unique<PassForecast>(
+                          [list = File1](const QByteArray &name) { return list->folderEntries().contains(name); },
+                          [list = File1](const QByteArray &name) { return list->isListed(name); });
     };
     const auto feed = [&](PassForecast &forecast, int from, int to) {
         for (int i = from; i < to; ++i)

@@ -29,14 +29,13 @@ FailReason reasonFor(NameRule rule)
 
 } // namespace
 
-PassForecast::PassForecast(const QSet<QByteArray> &folderEntries,
-                           std::function<bool(const QByteArray &)> isListed)
-    : m_folderEntries(&folderEntries), m_isListed(std::move(isListed))
+PassForecast::PassForecast(NameTest inFolder, NameTest isListed)
+    : m_inFolder(std::move(inFolder)), m_isListed(std::move(isListed))
 {
 }
 
 PassForecast::PassForecast(const PassForecast *base)
-    : m_folderEntries(base->m_folderEntries), m_isListed(base->m_isListed), m_base(base),
+    : m_inFolder(base->m_inFolder), m_isListed(base->m_isListed), m_base(base),
       m_row(base->m_row)
 {
 }
@@ -54,7 +53,7 @@ int PassForecast::touchedState(const QByteArray &name) const
 bool PassForecast::taken(const QByteArray &name) const
 {
     const int state = touchedState(name);
-    return state == -2 ? m_folderEntries->contains(name) : state != kFreed;
+    return state == -2 ? m_inFolder(name) : state != kFreed;
 }
 
 RowPrediction PassForecast::next(const RenameRow &row)
@@ -88,7 +87,8 @@ std::vector<RowPrediction> predictPass(int count, const std::function<RenameRow(
         rows.push_back(rowAt(i));
         listed.insert(rows.back().currentBytes);
     }
-    PassForecast forecast(folderEntries, [&listed](const QByteArray &name) { return listed.contains(name); });
+    PassForecast forecast([&folderEntries](const QByteArray &name) { return folderEntries.contains(name); },
+                          [&listed](const QByteArray &name) { return listed.contains(name); });
     std::vector<RowPrediction> result;
     result.reserve(rows.size());
     for (const RenameRow &row : rows)

@@ -42,9 +42,12 @@ struct RowPrediction {
 class PassForecast
 {
 public:
-    // isListed tells whether a name is the current name of one of the list's rows; it is asked
-    // only to tell why a name is taken.
-    PassForecast(const QSet<QByteArray> &folderEntries, std::function<bool(const QByteArray &)> isListed);
+    // inFolder tells whether the folder held a name when it was read; isListed, whether a name
+    // is the current name of one of the list's rows. Each is asked only about new names that
+    // break no name rule (isListed only about names found taken), so either may build what
+    // it needs when first asked.
+    using NameTest = std::function<bool(const QByteArray &name)>;
+    PassForecast(NameTest inFolder, NameTest isListed);
     // Goes on from where base stopped, without changing it (base must outlive this).
     explicit PassForecast(const PassForecast *base);
 
@@ -56,8 +59,8 @@ private:
     int touchedState(const QByteArray &name) const;
     bool taken(const QByteArray &name) const;
 
-    const QSet<QByteArray> *m_folderEntries;
-    std::function<bool(const QByteArray &)> m_isListed;
+    NameTest m_inFolder;
+    NameTest m_isListed;
     const PassForecast *m_base = nullptr;
     QHash<QByteArray, int> m_touched;
     int m_row = 0; // the next row
