@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -105,7 +106,20 @@ void NameBox::setText(const QString &crlfText)
         return;
     QString plain = crlfText;
     plain.replace(kCrLf, QStringLiteral("\n"));
-    setPlainText(plain);
+    // The document's own setPlainText lays the page out once; the box's would lay it out a
+    // second time to give every character the format it already has. Either way the undo
+    // stack is emptied and the caret goes to the start. The page is laid out when the outer
+    // edit ends, and then its lines keep their shaped glyphs: otherwise each line is shaped
+    // again when it is drawn and when the caret is placed on it.
+    QTextDocument *page = document();
+    QTextCursor edit(page);
+    edit.beginEditBlock();
+    page->setPlainText(plain);
+    for (QTextBlock line = page->begin(); line.isValid(); line = line.next())
+        line.layout()->setCacheEnabled(true);
+    edit.endEditBlock();
+    page->setModified(false);
+    setTextCursor(QTextCursor(page));
     m_drawnText = crlfText;
 }
 
@@ -129,6 +143,10 @@ void NameBox::keyPressEvent(QKeyEvent *event)
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
+    if (pageCaretInView(event)) {
+        event->accept();
+        return;
+    }
     if (handleLineKey(event)) {
         event->accept();
         return;
@@ -140,6 +158,45 @@ void NameBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     keyPressKeepingLines(event);
+}
+
+// Page Up and Page Down while the whole text is in view and not scrolled: the box would move
+// the caret a line at a time, keeping its column, up to the first line or down to the last,
+// and scroll nothing. The same moves in one step, without measuring every line on the way.
+// Returns false for anything else, which the box pages itself.
+bool NameBox::pageCaretInView(QKeyEvent *event)
+{
+    const bool select = event->matches(QKeySequence::SelectNextPage) || event->matches(QKeySequence::SelectPreviousPage);
+    const bool down = event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage);
+    if (!select && !down && !event->matches(QKeySequence::MoveToPreviousPage))
+        return false;
+    const auto direction = down ? QTextCursor::Down : QTextCursor::Up;
+    const auto mode = select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    if (verticalScrollBar()->value() != 0 || !wholeTextInView())
+        return false;
+    ensureCursorVisible();
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(direction, mode, document()->blockCount());
+    setTextCursor(cursor);
+    // A selection made with the keys is offered as the primary selection, as the box does.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (mode == QTextCursor::KeepAnchor && cursor.hasSelection() && clipboard->supportsSelection())
+        clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+    return true;
+}
+
+// Whether every line from the first shown to the last fits in the viewport, measured as the
+// box measures a page.
+bool NameBox::wholeTextInView() const
+{
+    const qreal bottom = QRectF(viewport()->rect()).translated(-contentOffset()).bottom();
+    qreal height = 0;
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        height += blockBoundingRect(block).height();
+        if (height > bottom)
+            return false;
+    }
+    return true;
 }
 
 // The keys that act on lines: Enter, pastes, and edits of a selection across lines. Returns
