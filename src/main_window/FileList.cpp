@@ -2,12 +2,15 @@
 
 #include "main_window/FolderCache.h"
 #include "names/CaseFold.h"
+#include "names/NameCodec.h"
 #include "names/NameLimits.h"
 #include "names/NaturalOrder.h"
 #include "platform/Volumes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace tolvane {
 
@@ -40,12 +43,23 @@ void FileList::setPattern(const QString &pattern)
 
 QString FileList::List(int i) const
 {
-    return i >= 0 && i < listCount() ? m_files[size_t(m_shown[size_t(i)])].name : QString();
+    if (i < 0 || i >= listCount())
+        return {};
+    // Names are decoded as they are shown: a big folder is mostly never shown.
+    const size_t file = size_t(m_shown[size_t(i)]);
+    QString &name = m_names[file];
+    if (name.isNull())
+        name = decodeFileName(m_files[file].bytes);
+    return name;
 }
 
 QByteArray FileList::listBytes(int i) const
 {
-    return i >= 0 && i < listCount() ? m_files[size_t(m_shown[size_t(i)])].bytes : QByteArray();
+    if (i < 0 || i >= listCount())
+        return {};
+    // A copy of its own, as the entry's bytes live only as long as the listing.
+    const QByteArray &bytes = m_files[size_t(m_shown[size_t(i)])].bytes;
+    return QByteArray(bytes.constData(), bytes.size());
 }
 
 namespace {
@@ -84,11 +98,13 @@ SysError FileList::read(const QString &path, bool force)
     const bool pathChanged = path != m_path;
     m_path = path;
     if (listing != m_listing) {
-        m_listing = listing;
-        // Each name's natural sort key is built once; sorting then compares plain bytes.
+        // The entries about to be replaced point into the old listing: it goes with them.
+        const std::shared_ptr<const FolderListing> previous = std::exchange(m_listing, listing);
+        // Each name's natural sort key is built once; sorting then compares plain bytes. A
+        // name in plain ASCII, as most are, gets its key straight from its bytes.
         size_t units = 0;
         for (const FolderEntry &entry : listing->entries)
-            units += size_t(entry.name.size());
+            units += size_t(entry.bytes.size());
         std::vector<Entry> files;
         files.reserve(listing->entries.size());
         std::string keys;
@@ -96,14 +112,17 @@ SysError FileList::read(const QString &path, bool force)
         for (const FolderEntry &entry : listing->entries) {
             if (!entry.isFile || entry.bytes.startsWith('.'))
                 continue;
-            Entry file{entry.bytes, entry.name, foldCase(entry.name)};
+            Entry file{entry.bytes};
             file.keyAt = keys.size();
-            appendNaturalKey(file.folded, &keys);
+            if (!appendNaturalKeyOfAscii(entry.bytes, &keys))
+                appendNaturalKey(foldCase(entry.name()), &keys);
             file.keyLength = keys.size() - file.keyAt;
             files.push_back(std::move(file));
         }
         m_files = std::move(files);
         m_keys = std::move(keys);
+        m_folded.clear();
+        m_names.assign(m_files.size(), QString());
         // A list longer than the name table is refused: filter then puts in order only the
         // part the table shows, instead of sorting every file first.
         m_filesInOrder = m_files.size() <= size_t(kTableRows);
@@ -129,8 +148,15 @@ void FileList::filter()
     m_shown.clear();
     m_shown.reserve(m_files.size());
     const bool all = m_matcher.matchesEverything();
+    if (!all && m_folded.size() != m_files.size()) {
+        m_folded.clear();
+        m_names.assign(m_files.size(), QString());
+        m_folded.reserve(m_files.size());
+        for (const Entry &file : m_files)
+            m_folded.push_back(foldCase(decodeFileName(file.bytes)));
+    }
     for (size_t i = 0; i < m_files.size(); ++i) {
-        if (all || m_matcher.matchesFolded(m_files[i].folded))
+        if (all || m_matcher.matchesFolded(m_folded[i]))
             m_shown.push_back(int(i));
     }
     if (!m_filesInOrder) {
@@ -157,8 +183,14 @@ void FileList::sortByName(std::vector<int>::iterator first, std::vector<int>::it
         items.push_back({m_keys.data() + file.keyAt, file.keyLength, *i});
     }
     const auto less = [this](const Item &a, const Item &b) {
-        return compareNaturalKeys({a.key, a.length}, m_files[size_t(a.file)].name, {b.key, b.length},
-                                  m_files[size_t(b.file)].name) < 0;
+        const int order = std::memcmp(a.key, b.key, std::min(a.length, b.length));
+        if (order != 0)
+            return order < 0;
+        if (a.length != b.length)
+            return a.length < b.length;
+        // Names that read alike (they differ in letter case or leading zeros) are rare.
+        return compareCodeUnits(decodeFileName(m_files[size_t(a.file)].bytes),
+                                decodeFileName(m_files[size_t(b.file)].bytes)) < 0;
     };
     const auto itemsMiddle = items.begin() + (middle - first);
     if (itemsMiddle != items.end())

@@ -50,9 +50,7 @@ Q_SIGNALS:
 
 private:
     struct Entry {
-        QByteArray bytes;
-        QString name;
-        QString folded;
+        QByteArray bytes; // points into m_listing's names; decoded only when asked for
         size_t keyAt = 0; // where its natural sort key lies in m_keys
         size_t keyLength = 0;
     };
@@ -72,6 +70,8 @@ private:
     std::vector<Entry> m_files;
     bool m_filesInOrder = true;
     std::string m_keys;        // the natural sort keys of m_files, one after another
+    std::vector<QString> m_folded; // m_files' names case-folded, made when a pattern first needs them
+    mutable std::vector<QString> m_names; // m_files' names decoded, each when first asked for
     std::vector<int> m_shown;  // indexes into m_files that match
 };
 

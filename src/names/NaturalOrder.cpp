@@ -115,14 +115,16 @@ char *putUnit(char *out, char16_t unit)
 
 } // namespace
 
-void appendNaturalKey(QStringView folded, std::string *key)
+namespace {
+
+// The key of size units read through fold (see appendNaturalKey).
+template <typename Unit, typename Fold>
+void appendKey(const Unit *units, qsizetype size, Fold fold, std::string *key)
 {
     // compareRuns meets two runs of digits only where both begin (everything before them
     // compared equal, and a digit never equals a non-digit). A run against a non-digit
     // compares as its first digit, and every digit falls on the same side of a non-digit,
     // so one marker among the digits stands for them all.
-    const char16_t *units = folded.utf16();
-    const qsizetype size = folded.size();
     // At most 7 bytes a unit (a lone digit takes marker, length and itself); written into a
     // buffer on the stack and appended at once, as pushing byte by byte costs several times more.
     constexpr qsizetype kOnStack = 256;
@@ -131,15 +133,16 @@ void appendNaturalKey(QStringView folded, std::string *key)
     char *const start = size <= kOnStack ? stack : (heap.resize(size_t(7 * size)), heap.data());
     char *out = start;
     for (qsizetype i = 0; i < size;) {
-        if (!isDigit(units[i])) {
-            out = putUnit(out, units[i]);
+        const char16_t unit = fold(units[i]);
+        if (!isDigit(unit)) {
+            out = putUnit(out, unit);
             ++i;
             continue;
         }
-        while (i < size && units[i] == u'0')
+        while (i < size && units[i] == '0')
             ++i;
         qsizetype end = i;
-        while (end < size && isDigit(units[end]))
+        while (end < size && isDigit(char16_t(units[end])))
             ++end;
         const auto length = static_cast<quint32>(end - i);
         out = putUnit(out, u'0');
@@ -149,6 +152,24 @@ void appendNaturalKey(QStringView folded, std::string *key)
             *out++ = static_cast<char>(units[i]);
     }
     key->append(start, size_t(out - start));
+}
+
+} // namespace
+
+void appendNaturalKey(QStringView folded, std::string *key)
+{
+    appendKey(folded.utf16(), folded.size(), [](char16_t unit) { return unit; }, key);
+}
+
+bool appendNaturalKeyOfAscii(QByteArrayView name, std::string *key)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(name.data());
+    if (std::any_of(bytes, bytes + name.size(), [](unsigned char byte) { return byte >= 0x80; }))
+        return false;
+    // ASCII decodes to the same code units, and folds as foldedUnitAt folds it.
+    appendKey(bytes, name.size(),
+              [](unsigned char byte) { return char16_t(byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte); }, key);
+    return true;
 }
 
 } // namespace tolvane

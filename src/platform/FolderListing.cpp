@@ -34,7 +34,15 @@ FolderListing listFolder(const QString &path, bool atDriveRoot)
     if (::fstat(fd, &self) == 0)
         listing.identity = {static_cast<unsigned long long>(self.st_dev),
                             static_cast<unsigned long long>(self.st_ino)};
+    // The names go into one block as they are read, one allocation for many names; where
+    // each lies is kept aside until the block stops growing.
+    struct Place {
+        qsizetype at, size;
+    };
+    std::vector<Place> places;
+    places.reserve(1024);
     listing.entries.reserve(1024);
+    listing.names.reserve(16 * 1024);
     DirentReader reader(fd);
     while (reader.next()) {
         const QByteArrayView name = reader.name();
@@ -62,14 +70,20 @@ FolderListing listFolder(const QString &path, bool atDriveRoot)
         default:
             break;
         }
-        entry.bytes = name.toByteArray();
-        entry.name = decodeFileName(name);
-        listing.entries.push_back(std::move(entry));
+        places.push_back({listing.names.size(), name.size()});
+        listing.names.append(name.data(), name.size());
+        listing.names.append('\0');
+        listing.entries.push_back(entry);
     }
     if (reader.error() != 0) {
         listing.entries.clear();
+        listing.names.clear();
         listing.error = errorFromErrno(reader.error(), atDriveRoot);
     }
+    listing.names.squeeze();
+    const char *names = listing.names.constData();
+    for (size_t i = 0; i < listing.entries.size(); ++i)
+        listing.entries[i].bytes = QByteArray::fromRawData(names + places[i].at, places[i].size);
     ::close(fd);
     return listing;
 }
