@@ -47,9 +47,11 @@ QString FileList::List(int i) const
         return {};
     // Names are decoded as they are shown: a big folder is mostly never shown.
     const size_t file = size_t(m_shown[size_t(i)]);
+    if (m_names.empty())
+        return decodeFileName(bytesOf(file));
     QString &name = m_names[file];
     if (name.isNull())
-        name = decodeFileName(m_files[file].bytes);
+        name = decodeFileName(bytesOf(file));
     return name;
 }
 
@@ -58,7 +60,7 @@ QByteArray FileList::listBytes(int i) const
     if (i < 0 || i >= listCount())
         return {};
     // A copy of its own, as the entry's bytes live only as long as the listing.
-    const QByteArray &bytes = m_files[size_t(m_shown[size_t(i)])].bytes;
+    const QByteArray &bytes = bytesOf(size_t(m_shown[size_t(i)]));
     return QByteArray(bytes.constData(), bytes.size());
 }
 
@@ -109,23 +111,27 @@ SysError FileList::read(const QString &path, bool force)
         files.reserve(listing->entries.size());
         std::string keys;
         keys.reserve(3 * units);
-        for (const FolderEntry &entry : listing->entries) {
+        for (size_t i = 0; i < listing->entries.size(); ++i) {
+            const FolderEntry &entry = listing->entries[i];
             if (!entry.isFile || entry.bytes.startsWith('.'))
                 continue;
-            Entry file{entry.bytes};
+            Entry file;
+            file.entry = quint32(i);
             file.keyAt = keys.size();
             if (!appendNaturalKeyOfAscii(entry.bytes, &keys))
                 appendNaturalKey(foldCase(entry.name()), &keys);
-            file.keyLength = keys.size() - file.keyAt;
-            files.push_back(std::move(file));
+            file.keyLength = quint32(keys.size() - file.keyAt);
+            files.push_back(file);
         }
         m_files = std::move(files);
         m_keys = std::move(keys);
         m_folded.clear();
-        m_names.assign(m_files.size(), QString());
         // A list longer than the name table is refused: filter then puts in order only the
         // part the table shows, instead of sorting every file first.
         m_filesInOrder = m_files.size() <= size_t(kTableRows);
+        m_names.clear();
+        if (m_filesInOrder)
+            m_names.resize(m_files.size());
         if (m_filesInOrder) {
             std::vector<int> order(m_files.size());
             std::iota(order.begin(), order.end(), 0);
@@ -133,7 +139,7 @@ SysError FileList::read(const QString &path, bool force)
             std::vector<Entry> sorted;
             sorted.reserve(m_files.size());
             for (const int i : order)
-                sorted.push_back(std::move(m_files[size_t(i)]));
+                sorted.push_back(m_files[size_t(i)]);
             m_files = std::move(sorted);
         }
         filter();
@@ -150,10 +156,9 @@ void FileList::filter()
     const bool all = m_matcher.matchesEverything();
     if (!all && m_folded.size() != m_files.size()) {
         m_folded.clear();
-        m_names.assign(m_files.size(), QString());
         m_folded.reserve(m_files.size());
-        for (const Entry &file : m_files)
-            m_folded.push_back(foldCase(decodeFileName(file.bytes)));
+        for (size_t file = 0; file < m_files.size(); ++file)
+            m_folded.push_back(foldCase(decodeFileName(bytesOf(file))));
     }
     for (size_t i = 0; i < m_files.size(); ++i) {
         if (all || m_matcher.matchesFolded(m_folded[i]))
@@ -189,8 +194,7 @@ void FileList::sortByName(std::vector<int>::iterator first, std::vector<int>::it
         if (a.length != b.length)
             return a.length < b.length;
         // Names that read alike (they differ in letter case or leading zeros) are rare.
-        return compareCodeUnits(decodeFileName(m_files[size_t(a.file)].bytes),
-                                decodeFileName(m_files[size_t(b.file)].bytes)) < 0;
+        return compareCodeUnits(decodeFileName(bytesOf(size_t(a.file))), decodeFileName(bytesOf(size_t(b.file)))) < 0;
     };
     const auto itemsMiddle = items.begin() + (middle - first);
     if (itemsMiddle != items.end())
