@@ -175,19 +175,40 @@ void FileList::sortByName(std::vector<int>::iterator first, std::vector<int>::it
                           std::vector<int>::iterator last) const
 {
     // The keys with their files' indexes side by side, so that comparing touches no entry
-    // but in the rare tie of names whose keys are equal.
+    // but in the rare tie of names whose keys are equal. The bytes every key begins with
+    // decide nothing; each item carries the eight that follow them, so that most comparisons
+    // are between two integers.
     struct Item {
+        quint64 head;
         const char *key;
         size_t length;
         int file;
     };
+    size_t common = 0;
+    if (first != last) {
+        const Entry &one = m_files[size_t(*first)];
+        const char *const oneKey = m_keys.data() + one.keyAt;
+        common = one.keyLength;
+        for (auto i = first; i != last && common > 0; ++i) {
+            const Entry &file = m_files[size_t(*i)];
+            const size_t most = std::min<size_t>(common, file.keyLength);
+            common = size_t(std::mismatch(oneKey, oneKey + most, m_keys.data() + file.keyAt).first - oneKey);
+        }
+    }
     std::vector<Item> items;
     items.reserve(size_t(last - first));
     for (auto i = first; i != last; ++i) {
         const Entry &file = m_files[size_t(*i)];
-        items.push_back({m_keys.data() + file.keyAt, file.keyLength, *i});
+        const char *const key = m_keys.data() + file.keyAt;
+        // High byte first, and zero past the end, so that the integers compare as the bytes do.
+        quint64 head = 0;
+        for (size_t k = common; k < common + 8; ++k)
+            head = (head << 8) | (k < file.keyLength ? static_cast<unsigned char>(key[k]) : 0u);
+        items.push_back({head, key + common, file.keyLength - common, *i});
     }
     const auto less = [this](const Item &a, const Item &b) {
+        if (a.head != b.head)
+            return a.head < b.head;
         const int order = std::memcmp(a.key, b.key, std::min(a.length, b.length));
         if (order != 0)
             return order < 0;
