@@ -106,18 +106,22 @@ void NameBox::setText(const QString &crlfText)
         return;
     QString plain = crlfText;
     plain.replace(kCrLf, QStringLiteral("\n"));
-    // The document's own setPlainText lays the page out once; the box's would lay it out a
-    // second time to give every character the format it already has. Either way the undo
-    // stack is emptied and the caret goes to the start. The page is laid out when the outer
-    // edit ends, and then its lines keep their shaped glyphs: otherwise each line is shaped
-    // again when it is drawn and when the caret is placed on it.
+    // The page is written over the old one in a single edit, with undo off (which also
+    // empties the undo stack): it is laid out once, when the edit ends, and the scroll bars
+    // see only the new page. (setPlainText would lay it out twice, and first tell the scroll
+    // bars of an empty box, so that they are drawn again even when nothing of theirs
+    // changed.) Its lines keep their shaped glyphs: otherwise each line is shaped again when
+    // it is drawn and when the caret is placed on it.
     QTextDocument *page = document();
+    page->setUndoRedoEnabled(false);
     QTextCursor edit(page);
     edit.beginEditBlock();
-    page->setPlainText(plain);
+    edit.setPosition(page->characterCount() - 1, QTextCursor::KeepAnchor);
+    edit.insertText(plain);
     for (QTextBlock line = page->begin(); line.isValid(); line = line.next())
         line.layout()->setCacheEnabled(true);
     edit.endEditBlock();
+    page->setUndoRedoEnabled(true);
     page->setModified(false);
     setTextCursor(QTextCursor(page));
     m_drawnText = crlfText;
