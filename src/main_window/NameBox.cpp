@@ -112,18 +112,27 @@ void NameBox::setText(const QString &crlfText)
     // bars of an empty box, so that they are drawn again even when nothing of theirs
     // changed.) Its lines keep their shaped glyphs: otherwise each line is shaped again when
     // it is drawn and when the caret is placed on it.
+    // The caret goes to the start first, where the edit leaves it alone: the new page goes in
+    // behind the old one, then the old one is taken away. Moving a caret that stood at the end
+    // of the new page would lay out every line above it, drawn or not.
     QTextDocument *page = document();
+    setTextCursor(QTextCursor(page));
     page->setUndoRedoEnabled(false);
+    const int oldEnd = page->characterCount() - 1;
     QTextCursor edit(page);
     edit.beginEditBlock();
-    edit.setPosition(page->characterCount() - 1, QTextCursor::KeepAnchor);
+    edit.setPosition(oldEnd);
     edit.insertText(plain);
+    edit.setPosition(0);
+    edit.setPosition(oldEnd, QTextCursor::KeepAnchor);
+    edit.removeSelectedText();
     for (QTextBlock line = page->begin(); line.isValid(); line = line.next())
         line.layout()->setCacheEnabled(true);
     edit.endEditBlock();
     page->setUndoRedoEnabled(true);
     page->setModified(false);
-    setTextCursor(QTextCursor(page));
+    if (textCursor().position() != 0) // an empty old page: the caret was where the text went in
+        setTextCursor(QTextCursor(page));
     m_drawnText = crlfText;
 }
 
