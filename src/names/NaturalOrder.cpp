@@ -134,15 +134,17 @@ struct KeyBuffer {
     char *start;
 };
 
-// Appends the key of a folded name to *key (see appendNaturalKey).
-void appendKey(const char16_t *units, qsizetype size, std::string *key)
+} // namespace
+
+void appendNaturalKey(QStringView folded, std::string *key)
 {
     // compareRuns meets two runs of digits only where both begin (everything before them
     // compared equal, and a digit never equals a non-digit). A run against a non-digit
     // compares as its first digit, and every digit falls on the same side of a non-digit,
     // so one marker among the digits stands for them all.
-    // At most 7 bytes a unit (a lone digit takes marker, length and itself); written into a
-    // buffer on the stack and appended at once, as pushing byte by byte costs several times more.
+    // Written into a buffer and appended at once, as pushing byte by byte costs several times more.
+    const char16_t *units = folded.utf16();
+    const qsizetype size = folded.size();
     KeyBuffer buffer(size);
     char *out = buffer.start;
     for (qsizetype i = 0; i < size;) {
@@ -165,13 +167,6 @@ void appendKey(const char16_t *units, qsizetype size, std::string *key)
             *out++ = static_cast<char>(units[i]);
     }
     key->append(buffer.start, size_t(out - buffer.start));
-}
-
-} // namespace
-
-void appendNaturalKey(QStringView folded, std::string *key)
-{
-    appendKey(folded.utf16(), folded.size(), key);
 }
 
 namespace {
@@ -201,7 +196,7 @@ constexpr AsciiFolds kAsciiFolds;
 bool appendNaturalKeyOfAscii(QByteArrayView name, std::string *key)
 {
     // ASCII decodes to the same code units, and folds as foldedUnitAt folds it. The same
-    // steps as appendKey, in a loop of its own: a folder's names go through it by the
+    // steps as appendNaturalKey, in a loop of its own: a folder's names go through it by the
     // hundred thousand.
     const auto *bytes = reinterpret_cast<const unsigned char *>(name.data());
     const qsizetype size = name.size();
