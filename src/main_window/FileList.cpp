@@ -2,12 +2,15 @@
 
 #include "platform/FolderCache.h"
 #include "names/CaseFold.h"
+#include "names/NameCodec.h"
 #include "names/NameLimits.h"
 #include "names/NaturalOrder.h"
 #include "platform/Volumes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace tolvane {
 
@@ -40,12 +43,25 @@ void FileList::setPattern(const QString &pattern)
 
 QString FileList::List(int i) const
 {
-    return i >= 0 && i < listCount() ? m_files[size_t(m_shown[size_t(i)])].name : QString();
+    if (i < 0 || i >= listCount())
+        return {};
+    // Names are decoded as they are shown: a big folder is mostly never shown.
+    const size_t file = size_t(m_shown[size_t(i)]);
+    if (m_names.empty())
+        return decodeFileName(bytesOf(file));
+    QString &name = m_names[file];
+    if (name.isNull())
+        name = decodeFileName(bytesOf(file));
+    return name;
 }
 
 QByteArray FileList::listBytes(int i) const
 {
-    return i >= 0 && i < listCount() ? m_files[size_t(m_shown[size_t(i)])].bytes : QByteArray();
+    if (i < 0 || i >= listCount())
+        return {};
+    // A copy of its own, as the entry's bytes live only as long as the listing.
+    const QByteArray &bytes = bytesOf(size_t(m_shown[size_t(i)]));
+    return QByteArray(bytes.constData(), bytes.size());
 }
 
 namespace {
@@ -90,7 +106,7 @@ const QSet<QByteArray> &FileList::folderEntries() const
         if (m_listing) {
             m_entries.reserve(qsizetype(m_listing->entries.size()));
             for (const FolderEntry &entry : m_listing->entries)
-                m_entries.insert(entry.bytes);
+                m_entries.insert(QByteArray(entry.bytes.constData(), entry.bytes.size())); // bytes of its own
         }
         m_entriesOf = m_listing;
     }
@@ -110,29 +126,38 @@ SysError FileList::read(const QString &path, bool force)
     const bool pathChanged = path != m_path;
     m_path = path;
     if (listing != m_listing) {
-        m_listing = listing;
-        // Each name's natural sort key is built once; sorting then compares plain bytes.
+        // The entries about to be replaced point into the old listing: it goes with them.
+        const std::shared_ptr<const FolderListing> previous = std::exchange(m_listing, listing);
+        // Each name's natural sort key is built once; sorting then compares plain bytes. A
+        // name in plain ASCII, as most are, gets its key straight from its bytes.
         size_t units = 0;
         for (const FolderEntry &entry : listing->entries)
-            units += size_t(entry.name.size());
+            units += size_t(entry.bytes.size());
         std::vector<Entry> files;
         files.reserve(listing->entries.size());
         std::string keys;
         keys.reserve(3 * units);
-        for (const FolderEntry &entry : listing->entries) {
+        for (size_t i = 0; i < listing->entries.size(); ++i) {
+            const FolderEntry &entry = listing->entries[i];
             if (!entry.isFile || entry.bytes.startsWith('.'))
                 continue;
-            Entry file{entry.bytes, entry.name, foldCase(entry.name)};
+            Entry file;
+            file.entry = quint32(i);
             file.keyAt = keys.size();
-            appendNaturalKey(file.folded, &keys);
-            file.keyLength = keys.size() - file.keyAt;
-            files.push_back(std::move(file));
+            if (!appendNaturalKeyOfAscii(entry.bytes, &keys))
+                appendNaturalKey(foldCase(entry.name()), &keys);
+            file.keyLength = quint32(keys.size() - file.keyAt);
+            files.push_back(file);
         }
         m_files = std::move(files);
         m_keys = std::move(keys);
+        m_folded.clear();
         // A list longer than the name table is refused: filter then puts in order only the
         // part the table shows, instead of sorting every file first.
         m_filesInOrder = m_files.size() <= size_t(kTableRows);
+        m_names.clear();
+        if (m_filesInOrder)
+            m_names.resize(m_files.size());
         if (m_filesInOrder) {
             std::vector<int> order(m_files.size());
             std::iota(order.begin(), order.end(), 0);
@@ -140,7 +165,7 @@ SysError FileList::read(const QString &path, bool force)
             std::vector<Entry> sorted;
             sorted.reserve(m_files.size());
             for (const int i : order)
-                sorted.push_back(std::move(m_files[size_t(i)]));
+                sorted.push_back(m_files[size_t(i)]);
             m_files = std::move(sorted);
         }
         filter();
@@ -157,8 +182,14 @@ void FileList::filter()
     m_shown.clear();
     m_shown.reserve(m_files.size());
     const bool all = m_matcher.matchesEverything();
+    if (!all && m_folded.size() != m_files.size()) {
+        m_folded.clear();
+        m_folded.reserve(m_files.size());
+        for (size_t file = 0; file < m_files.size(); ++file)
+            m_folded.push_back(foldCase(decodeFileName(bytesOf(file))));
+    }
     for (size_t i = 0; i < m_files.size(); ++i) {
-        if (all || m_matcher.matchesFolded(m_files[i].folded))
+        if (all || m_matcher.matchesFolded(m_folded[i]))
             m_shown.push_back(int(i));
     }
     if (!m_filesInOrder) {
@@ -172,21 +203,47 @@ void FileList::sortByName(std::vector<int>::iterator first, std::vector<int>::it
                           std::vector<int>::iterator last) const
 {
     // The keys with their files' indexes side by side, so that comparing touches no entry
-    // but in the rare tie of names whose keys are equal.
+    // but in the rare tie of names whose keys are equal. The bytes every key begins with
+    // decide nothing; each item carries the eight that follow them, so that most comparisons
+    // are between two integers.
     struct Item {
+        quint64 head;
         const char *key;
         size_t length;
         int file;
     };
+    size_t common = 0;
+    if (first != last) {
+        const Entry &one = m_files[size_t(*first)];
+        const char *const oneKey = m_keys.data() + one.keyAt;
+        common = one.keyLength;
+        for (auto i = first; i != last && common > 0; ++i) {
+            const Entry &file = m_files[size_t(*i)];
+            const size_t most = std::min<size_t>(common, file.keyLength);
+            common = size_t(std::mismatch(oneKey, oneKey + most, m_keys.data() + file.keyAt).first - oneKey);
+        }
+    }
     std::vector<Item> items;
     items.reserve(size_t(last - first));
     for (auto i = first; i != last; ++i) {
         const Entry &file = m_files[size_t(*i)];
-        items.push_back({m_keys.data() + file.keyAt, file.keyLength, *i});
+        const char *const key = m_keys.data() + file.keyAt;
+        // High byte first, and zero past the end, so that the integers compare as the bytes do.
+        quint64 head = 0;
+        for (size_t k = common; k < common + 8; ++k)
+            head = (head << 8) | (k < file.keyLength ? static_cast<unsigned char>(key[k]) : 0u);
+        items.push_back({head, key + common, file.keyLength - common, *i});
     }
     const auto less = [this](const Item &a, const Item &b) {
-        return compareNaturalKeys({a.key, a.length}, m_files[size_t(a.file)].name, {b.key, b.length},
-                                  m_files[size_t(b.file)].name) < 0;
+        if (a.head != b.head)
+            return a.head < b.head;
+        const int order = std::memcmp(a.key, b.key, std::min(a.length, b.length));
+        if (order != 0)
+            return order < 0;
+        if (a.length != b.length)
+            return a.length < b.length;
+        // Names that read alike (they differ in letter case or leading zeros) are rare.
+        return compareCodeUnits(decodeFileName(bytesOf(size_t(a.file))), decodeFileName(bytesOf(size_t(b.file)))) < 0;
     };
     const auto itemsMiddle = items.begin() + (middle - first);
     if (itemsMiddle != items.end())

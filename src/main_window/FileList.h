@@ -58,12 +58,12 @@ Q_SIGNALS:
 
 private:
     struct Entry {
-        QByteArray bytes;
-        QString name;
-        QString folded;
         size_t keyAt = 0; // where its natural sort key lies in m_keys
-        size_t keyLength = 0;
+        quint32 keyLength = 0;
+        quint32 entry = 0; // its entry in m_listing
     };
+    // The name of m_files[file] exactly as the folder holds it.
+    const QByteArray &bytesOf(size_t file) const { return m_listing->entries[m_files[file].entry].bytes; }
     SysError read(const QString &path, bool force);
     void filter();
     // Puts the files [first, last) index in natural order from first to middle, the ones
@@ -85,6 +85,10 @@ private:
     std::vector<Entry> m_files;
     bool m_filesInOrder = true;
     std::string m_keys;        // the natural sort keys of m_files, one after another
+    std::vector<QString> m_folded; // m_files' names case-folded, made when a pattern first needs them
+    // m_files' names decoded, each when first asked for; not kept for a list too long for the
+    // table, which is refused, and whose names are shown once.
+    mutable std::vector<QString> m_names;
     std::vector<int> m_shown;  // indexes into m_files that match
 };
 

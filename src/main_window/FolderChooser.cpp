@@ -136,17 +136,16 @@ void FolderChooser::rebuild()
     // The subfolders of the current folder, hidden ones left out.
     SysError error;
     if (auto listing = FolderCache::instance().listing(m_path, false, &error)) {
-        std::vector<const FolderEntry *> folders;
+        QStringList folders;
         for (const FolderEntry &entry : listing->entries) {
             if (entry.isFolder && !entry.bytes.startsWith('.'))
-                folders.push_back(&entry);
+                folders.append(entry.name());
         }
-        std::sort(folders.begin(), folders.end(), [](const FolderEntry *a, const FolderEntry *b) {
-            return naturalCompare(a->name, b->name) < 0;
-        });
-        for (const FolderEntry *entry : folders) {
-            auto *item = new QListWidgetItem(closedIcon, displayName(entry->name), this);
-            item->setData(Qt::UserRole, childPath(m_path, entry->name));
+        std::sort(folders.begin(), folders.end(),
+                  [](const QString &a, const QString &b) { return naturalCompare(a, b) < 0; });
+        for (const QString &folder : std::as_const(folders)) {
+            auto *item = new QListWidgetItem(closedIcon, displayName(folder), this);
+            item->setData(Qt::UserRole, childPath(m_path, folder));
             item->setData(kDepthRole, depth);
         }
     }

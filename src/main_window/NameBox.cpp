@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -105,7 +106,33 @@ void NameBox::setText(const QString &crlfText)
         return;
     QString plain = crlfText;
     plain.replace(kCrLf, QStringLiteral("\n"));
-    setPlainText(plain);
+    // The page is written over the old one in a single edit, with undo off (which also
+    // empties the undo stack): it is laid out once, when the edit ends, and the scroll bars
+    // see only the new page. (setPlainText would lay it out twice, and first tell the scroll
+    // bars of an empty box, so that they are drawn again even when nothing of theirs
+    // changed.) Its lines keep their shaped glyphs: otherwise each line is shaped again when
+    // it is drawn and when the caret is placed on it.
+    // The caret goes to the start first, where the edit leaves it alone: the new page goes in
+    // behind the old one, then the old one is taken away. Moving a caret that stood at the end
+    // of the new page would lay out every line above it, drawn or not.
+    QTextDocument *page = document();
+    setTextCursor(QTextCursor(page));
+    page->setUndoRedoEnabled(false);
+    const int oldEnd = page->characterCount() - 1;
+    QTextCursor edit(page);
+    edit.beginEditBlock();
+    edit.setPosition(oldEnd);
+    edit.insertText(plain);
+    edit.setPosition(0);
+    edit.setPosition(oldEnd, QTextCursor::KeepAnchor);
+    edit.removeSelectedText();
+    for (QTextBlock line = page->begin(); line.isValid(); line = line.next())
+        line.layout()->setCacheEnabled(true);
+    edit.endEditBlock();
+    page->setUndoRedoEnabled(true);
+    page->setModified(false);
+    if (textCursor().position() != 0) // an empty old page: the caret was where the text went in
+        setTextCursor(QTextCursor(page));
     m_drawnText = crlfText;
 }
 
@@ -129,6 +156,10 @@ void NameBox::keyPressEvent(QKeyEvent *event)
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
+    if (pageCaretInView(event)) {
+        event->accept();
+        return;
+    }
     if (handleLineKey(event)) {
         event->accept();
         return;
@@ -140,6 +171,45 @@ void NameBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     keyPressKeepingLines(event);
+}
+
+// Page Up and Page Down while the whole text is in view and not scrolled: the box would move
+// the caret a line at a time, keeping its column, up to the first line or down to the last,
+// and scroll nothing. The same moves in one step, without measuring every line on the way.
+// Returns false for anything else, which the box pages itself.
+bool NameBox::pageCaretInView(QKeyEvent *event)
+{
+    const bool select = event->matches(QKeySequence::SelectNextPage) || event->matches(QKeySequence::SelectPreviousPage);
+    const bool down = event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage);
+    if (!select && !down && !event->matches(QKeySequence::MoveToPreviousPage))
+        return false;
+    const auto direction = down ? QTextCursor::Down : QTextCursor::Up;
+    const auto mode = select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    if (verticalScrollBar()->value() != 0 || !wholeTextInView())
+        return false;
+    ensureCursorVisible();
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(direction, mode, document()->blockCount());
+    setTextCursor(cursor);
+    // A selection made with the keys is offered as the primary selection, as the box does.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (mode == QTextCursor::KeepAnchor && cursor.hasSelection() && clipboard->supportsSelection())
+        clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+    return true;
+}
+
+// Whether every line from the first shown to the last fits in the viewport, measured as the
+// box measures a page.
+bool NameBox::wholeTextInView() const
+{
+    const qreal bottom = QRectF(viewport()->rect()).translated(-contentOffset()).bottom();
+    qreal height = 0;
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        height += blockBoundingRect(block).height();
+        if (height > bottom)
+            return false;
+    }
+    return true;
 }
 
 // The keys that act on lines: Enter, pastes, and edits of a selection across lines. Returns

@@ -45,6 +45,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    bool pageCaretInView(QKeyEvent *event);
+    bool wholeTextInView() const;
     bool handleLineKey(QKeyEvent *event);
     void keyPressKeepingLines(QKeyEvent *event);
     void insertLines(const QString &text);

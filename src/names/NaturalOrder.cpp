@@ -3,6 +3,7 @@
 #include "names/CaseFold.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tolvane {
 
@@ -115,24 +116,41 @@ char *putUnit(char *out, char16_t unit)
 
 } // namespace
 
+namespace {
+
+// Room for the key of a name of size units: at most 7 bytes a unit (a lone digit takes
+// marker, length and itself), on the stack for all but very long names.
+struct KeyBuffer {
+    explicit KeyBuffer(qsizetype size)
+        : start(size <= kOnStack ? stack : (heap.resize(size_t(7 * size)), heap.data()))
+    {
+    }
+    KeyBuffer(const KeyBuffer &) = delete;
+    KeyBuffer &operator=(const KeyBuffer &) = delete;
+
+    static constexpr qsizetype kOnStack = 256;
+    char stack[7 * kOnStack];
+    std::string heap;
+    char *start;
+};
+
+} // namespace
+
 void appendNaturalKey(QStringView folded, std::string *key)
 {
     // compareRuns meets two runs of digits only where both begin (everything before them
     // compared equal, and a digit never equals a non-digit). A run against a non-digit
     // compares as its first digit, and every digit falls on the same side of a non-digit,
     // so one marker among the digits stands for them all.
+    // Written into a buffer and appended at once, as pushing byte by byte costs several times more.
     const char16_t *units = folded.utf16();
     const qsizetype size = folded.size();
-    // At most 7 bytes a unit (a lone digit takes marker, length and itself); written into a
-    // buffer on the stack and appended at once, as pushing byte by byte costs several times more.
-    constexpr qsizetype kOnStack = 256;
-    char stack[7 * kOnStack];
-    std::string heap;
-    char *const start = size <= kOnStack ? stack : (heap.resize(size_t(7 * size)), heap.data());
-    char *out = start;
+    KeyBuffer buffer(size);
+    char *out = buffer.start;
     for (qsizetype i = 0; i < size;) {
-        if (!isDigit(units[i])) {
-            out = putUnit(out, units[i]);
+        const char16_t unit = units[i];
+        if (!isDigit(unit)) {
+            out = putUnit(out, unit);
             ++i;
             continue;
         }
@@ -148,7 +166,69 @@ void appendNaturalKey(QStringView folded, std::string *key)
         for (; i < end; ++i)
             *out++ = static_cast<char>(units[i]);
     }
-    key->append(start, size_t(out - start));
+    key->append(buffer.start, size_t(out - buffer.start));
+}
+
+namespace {
+
+// What a byte of a name in ASCII becomes in its folded text: itself, A to Z as a to z. Digits
+// and bytes past ASCII, which need more than that, are kSpecial.
+constexpr unsigned char kSpecial = 0xFF;
+
+struct AsciiFolds {
+    unsigned char unit[256];
+
+    constexpr AsciiFolds() : unit()
+    {
+        for (int byte = 0; byte < 256; ++byte) {
+            if (byte >= 0x80 || (byte >= '0' && byte <= '9'))
+                unit[byte] = kSpecial;
+            else
+                unit[byte] = static_cast<unsigned char>(byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte);
+        }
+    }
+};
+
+constexpr AsciiFolds kAsciiFolds;
+
+} // namespace
+
+bool appendNaturalKeyOfAscii(QByteArrayView name, std::string *key)
+{
+    // ASCII decodes to the same code units, and folds as foldedUnitAt folds it. The same
+    // steps as appendNaturalKey, in a loop of its own: a folder's names go through it by the
+    // hundred thousand.
+    const auto *bytes = reinterpret_cast<const unsigned char *>(name.data());
+    const qsizetype size = name.size();
+    KeyBuffer buffer(size);
+    char *out = buffer.start;
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char byte = bytes[i];
+        const unsigned char folded = kAsciiFolds.unit[byte];
+        if (folded != kSpecial) {
+            out[0] = 0;
+            out[1] = static_cast<char>(folded);
+            out += 2;
+            ++i;
+            continue;
+        }
+        if (byte >= 0x80)
+            return false;
+        while (i < size && bytes[i] == '0')
+            ++i;
+        qsizetype end = i;
+        while (end < size && unsigned(bytes[end] - '0') <= 9u)
+            ++end;
+        const auto length = static_cast<quint32>(end - i);
+        out = putUnit(out, u'0');
+        out = putUnit(out, static_cast<char16_t>(length >> 16));
+        out = putUnit(out, static_cast<char16_t>(length & 0xFFFF));
+        std::memcpy(out, bytes + i, size_t(end - i));
+        out += end - i;
+        i = end;
+    }
+    key->append(buffer.start, size_t(out - buffer.start));
+    return true;
 }
 
 } // namespace tolvane

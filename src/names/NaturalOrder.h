@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -28,6 +29,11 @@ int naturalCompareFolded(QStringView foldedA, QStringView a, QStringView foldedB
 // "0" (it sorts among the digits, where a digit met by a non-digit compares), its length
 // without leading zeros as four bytes, and those digits.
 void appendNaturalKey(QStringView folded, std::string *key);
+
+// The same key for a file name given as its bytes, when they are all ASCII: the key of
+// foldCase(decodeFileName(name)), built without decoding. Returns false, appending nothing,
+// for a name with any other byte.
+bool appendNaturalKeyOfAscii(QByteArrayView name, std::string *key);
 
 // Code unit order, the tie-break of naturalCompare.
 int compareCodeUnits(QStringView a, QStringView b);

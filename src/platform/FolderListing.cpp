@@ -3,7 +3,9 @@
 #include "names/NameCodec.h"
 #include "platform/DirentReader.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,6 +19,19 @@ namespace {
 bool isDotOrDotDot(QByteArrayView name)
 {
     return name == ".." || name == ".";
+}
+
+// Makes room for size bytes of names, keeping those there and the entries pointing at them
+// (their names lie one after another in their order, each followed by a NUL).
+void growNames(FolderListing &listing, qsizetype size)
+{
+    listing.names.resize(size);
+    const char *const names = listing.names.constData();
+    qsizetype at = 0;
+    for (FolderEntry &entry : listing.entries) {
+        entry.bytes = QByteArray::fromRawData(names + at, entry.bytes.size());
+        at += entry.bytes.size() + 1;
+    }
 }
 
 } // namespace
@@ -34,7 +49,11 @@ FolderListing listFolder(const QString &path, bool atDriveRoot)
     if (::fstat(fd, &self) == 0)
         listing.identity = {static_cast<unsigned long long>(self.st_dev),
                             static_cast<unsigned long long>(self.st_ino)};
+    // The names go into one block as they are read, one allocation for many names; when the
+    // block has to grow, the entries read so far are pointed into its new place.
     listing.entries.reserve(1024);
+    listing.names.resize(16 * 1024);
+    qsizetype used = 0;
     DirentReader reader(fd);
     while (reader.next()) {
         const QByteArrayView name = reader.name();
@@ -62,14 +81,22 @@ FolderListing listFolder(const QString &path, bool atDriveRoot)
         default:
             break;
         }
-        entry.bytes = name.toByteArray();
-        entry.name = decodeFileName(name);
-        listing.entries.push_back(std::move(entry));
+        if (used + name.size() + 1 > listing.names.size())
+            growNames(listing, std::max(2 * listing.names.size(), used + name.size() + 1));
+        char *const at = listing.names.data() + used;
+        std::memcpy(at, name.data(), size_t(name.size()));
+        at[name.size()] = '\0';
+        entry.bytes = QByteArray::fromRawData(at, name.size());
+        used += name.size() + 1;
+        listing.entries.push_back(entry);
     }
     if (reader.error() != 0) {
         listing.entries.clear();
+        listing.names.clear();
         listing.error = errorFromErrno(reader.error(), atDriveRoot);
     }
+    // What is left past the last name is never touched; it costs no memory the program uses.
+    listing.names.truncate(used);
     ::close(fd);
     return listing;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "names/NameCodec.h"
 #include "platform/SysError.h"
 
 #include <QByteArray>
@@ -10,10 +11,15 @@
 namespace tolvane {
 
 struct FolderEntry {
-    QByteArray bytes; // the name exactly as the folder holds it
-    QString name;     // decodeFileName(bytes)
+    // The name exactly as the folder holds it, a NUL after it. Not a copy of its own: it
+    // points into the names of the listing it came from (FolderListing::names), so it is
+    // good while that listing, or a copy of it, lives. Copy the bytes to keep them longer.
+    QByteArray bytes;
     bool isFolder = false; // a folder, or a link to one
     bool isFile = false;   // a regular file, or a link to one
+
+    // The name as text: decoded on each call, as most entries of a big folder are never shown.
+    QString name() const { return decodeFileName(bytes); }
 };
 
 // Which folder a listing came from, so that later work can make sure it acts on that one.
@@ -26,6 +32,7 @@ struct FolderIdentity {
 
 struct FolderListing {
     std::vector<FolderEntry> entries; // every entry but "." and "..", in the folder's own order
+    QByteArray names; // all their names in one block, each followed by a NUL
     FolderIdentity identity;
     SysError error;
 };

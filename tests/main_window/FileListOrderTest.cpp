@@ -1,6 +1,7 @@
 #include "TestDir.h"
 
 #include "main_window/FileList.h"
+#include "names/NameCodec.h"
 #include "names/NameLimits.h"
 #include "names/NaturalOrder.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 using namespace tolvane;
 
@@ -66,5 +68,59 @@ TEST(FileListOrder, AFolderOverTheTableBeginsWithItsFirstNamesInOrder)
     ASSERT_EQ(list.listCount(), names.size());
     EXPECT_EQ(firstEntries(list, kTableRows), sorted.mid(0, kTableRows));
 }
+
+// Folders whose names the sort finds hard: long shared beginnings (the sort skips what every
+// key begins with), names that begin other names, names that read alike, names past ASCII and
+// bytes that are not UTF-8 beside plain ASCII. Each is listed in natural order.
+struct OrderCase {
+    const char *name;
+    std::vector<QByteArray> files;
+};
+
+class FileListFolderOrder : public ::testing::TestWithParam<OrderCase>
+{
+};
+
+TEST_P(FileListFolderOrder, ListsEveryFileInNaturalOrder)
+{
+    TestDir dir;
+    QStringList names;
+    for (const QByteArray &file : GetParam().files) {
+        dir.createRawFile(file);
+        names.append(decodeFileName(file));
+    }
+    FileList list;
+    list.setPath(dir.path());
+    ASSERT_EQ(list.listCount(), names.size());
+    EXPECT_EQ(firstEntries(list, int(names.size())), naturallySorted(names));
+}
+
+std::vector<QByteArray> numbered(const char *before, int count, const char *after)
+{
+    std::vector<QByteArray> files;
+    for (int i = 0; i < count; ++i)
+        files.push_back(QByteArray(before) + QByteArray::number((i * 37) % count) + after);
+    return files;
+}
+
+void PrintTo(const OrderCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FileListFolderOrder,
+    ::testing::Values(
+        OrderCase{"OneFile", {"only.txt"}},
+        OrderCase{"LongSharedBeginning", numbered("a rather long shared beginning of every name ", 60, ".mp3")},
+        OrderCase{"NamesBeginOtherNames", {"abc", "abcd", "abcde", "ab", "abcdefghijk", "abcdefghij", "abcdefghi",
+                                           "abcdefgh", "abcdefg", "abcdef", "a"}},
+        OrderCase{"EndingInsideTheFirstDifference", {"song", "song 1", "song 01", "song 10", "song 1a", "songs", "song a"}},
+        OrderCase{"ReadAlike", {"Track 2.mp3", "track 2.mp3", "track 02.mp3", "TRACK 002.mp3", "track 2.MP3",
+                                "track 10.mp3", "Track 010.mp3"}},
+        OrderCase{"PastAsciiBesideAscii", {"caf\xc3\xa9 1", "cafe 1", "CAF\xc3\x89 2", "caf\xe9 3", "caf\xff",
+                                          "\xc3\x89" "cole", "ecole", "Zebra", "\xf0\x90\x90\x80 x", "\xf0\x90\x90\xa8 y"}},
+        OrderCase{"SameNumbersOtherLengths", {"x 9", "x 10", "x 99", "x 100", "x 0", "x 00", "x 1000000000000", "x 999999999999"}}),
+    [](const ::testing::TestParamInfo<OrderCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "names/CaseFold.h"
+#include "names/NameCodec.h"
 #include "names/NaturalOrder.h"
 
 #include "QtPrinters.h"
@@ -91,6 +92,32 @@ TEST(NaturalKey, KeepsLongRunsOfDigitsApartByLength)
     const QString shorter = QStringLiteral("a") + QString(69999, QLatin1Char('9'));
     EXPECT_EQ(keyOrder(longer, shorter), 1);
     EXPECT_EQ(sign(naturalCompare(longer, shorter)), 1);
+}
+
+// A file name in ASCII gets its key straight from its bytes: the same key, byte for byte, as
+// its decoded and folded text gets; any other byte leaves the key to the text.
+TEST(NaturalKey, AsciiBytesGiveTheKeyOfTheirFoldedText)
+{
+    std::mt19937 random(19660418);
+    std::string alphabet = "0001239aAzZ@[`{_ /.\x7f\x01";
+    alphabet += '\0';
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 300); // past the 256 units kept on the stack
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray name;
+        for (int i = length(random) % (round % 10 == 0 ? 301 : 12); i > 0; --i)
+            name += alphabet[pick(random)];
+        std::string fromBytes = "before";
+        ASSERT_TRUE(appendNaturalKeyOfAscii(name, &fromBytes)) << name.toStdString();
+        std::string fromText = "before";
+        appendNaturalKey(foldCase(decodeFileName(name)), &fromText);
+        ASSERT_EQ(fromBytes, fromText) << name.toStdString();
+    }
+    for (const QByteArray &name : {QByteArray("caf\xc3\xa9"), QByteArray("\x80"), QByteArray("abc\xff")}) {
+        std::string key = "before";
+        EXPECT_FALSE(appendNaturalKeyOfAscii(name, &key));
+        EXPECT_EQ(key, "before");
+    }
 }
 
 } // namespace

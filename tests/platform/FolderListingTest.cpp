@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <set>
 
 using namespace tolvane;
 
@@ -42,7 +43,7 @@ TEST(FolderListing, KindsOfEntries)
     EXPECT_FALSE(bool(listing.error));
     std::map<QByteArray, Kind> found;
     for (const FolderEntry &entry : listing.entries) {
-        EXPECT_EQ(entry.name, decodeFileName(entry.bytes));
+        EXPECT_EQ(entry.name(), decodeFileName(entry.bytes));
         EXPECT_TRUE(found.emplace(entry.bytes, Kind{entry.isFolder, entry.isFile}).second)
             << "listed twice: " << entry.bytes.constData();
     }
@@ -69,10 +70,34 @@ TEST(FolderListing, LargeFolderSpansManyReads)
     QSet<QString> listed;
     for (const FolderEntry &entry : listing.entries) {
         EXPECT_TRUE(entry.isFile);
-        listed.insert(entry.name);
+        listed.insert(entry.name());
     }
     EXPECT_EQ(listing.entries.size(), size_t(names.size()));
     EXPECT_EQ(listed, names);
+}
+
+// The names of a listing lie in one block of its own: each entry's bytes are followed by a
+// NUL (they go to system calls as they are), and a copy of the listing keeps them good after
+// the listing it was copied from is gone.
+TEST(FolderListing, NamesStayGoodInACopyOfTheListing)
+{
+    TestDir dir;
+    dir.createRawFile("caf\xe9.txt");
+    dir.createFile(QStringLiteral("b.txt"));
+    dir.createFolder(QStringLiteral("c"));
+    FolderListing copy;
+    {
+        const FolderListing listing = listFolder(dir.path());
+        ASSERT_FALSE(bool(listing.error));
+        copy = listing;
+    }
+    std::set<QByteArray> names;
+    for (const FolderEntry &entry : copy.entries) {
+        EXPECT_EQ(entry.bytes.constData()[entry.bytes.size()], '\0');
+        EXPECT_EQ(entry.name(), decodeFileName(entry.bytes));
+        names.insert(QByteArray(entry.bytes.constData(), entry.bytes.size()));
+    }
+    EXPECT_EQ(names, (std::set<QByteArray>{"caf\xe9.txt", "b.txt", "c"}));
 }
 
 TEST(FolderListing, Errors)

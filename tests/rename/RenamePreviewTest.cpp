@@ -43,7 +43,7 @@ QSet<QByteArray> entriesOf(const QString &folder)
 {
     QSet<QByteArray> entries;
     for (const FolderEntry &entry : listFolder(folder).entries)
-        entries.insert(entry.bytes);
+        entries.insert(QByteArray(entry.bytes.constData(), entry.bytes.size())); // outlives the listing
     return entries;
 }
 
