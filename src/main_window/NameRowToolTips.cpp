@@ -8,9 +8,10 @@
 
 namespace tolvane {
 
-NameRowToolTips::NameRowToolTips(QPlainTextEdit *box) : QObject(box), m_box(box)
+NameRowToolTips::NameRowToolTips(QPlainTextEdit *box)
+    : QObject(box), m_box(box), m_viewport(box->viewport())
 {
-    box->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 QString NameRowToolTips::hiddenNameAt(const QPoint &pos) const
@@ -34,13 +35,13 @@ QString NameRowToolTips::hiddenNameAt(const QPoint &pos) const
 
 bool NameRowToolTips::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_box->viewport() && event->type() == QEvent::ToolTip) {
+    if (event->type() == QEvent::ToolTip && watched == m_viewport) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const QString name = hiddenNameAt(help->pos());
         if (name.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), name, m_box->viewport());
+            QToolTip::showText(help->globalPos(), name, m_viewport);
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QPlainTextEdit;
+class QWidget;
 
 namespace tolvane {
 
@@ -24,6 +25,9 @@ public:
 
 private:
     QPlainTextEdit *m_box;
+    // Kept apart from the box: while the box is being destroyed, its viewport still sends
+    // events here, and the box must not be asked for anything then.
+    QWidget *m_viewport;
 };
 
 } // namespace tolvane
