@@ -3,9 +3,12 @@
 #include "main_window/StartupCheck.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <unistd.h>
+
+#include <optional>
 
 namespace {
 
@@ -23,9 +26,6 @@ protected:
 };
 
 } // namespace
-#include <QCoreApplication>
-
-#include <optional>
 
 int main(int argc, char **argv)
 {

@@ -156,9 +156,11 @@ SysError FileList::read(const QString &path, bool force)
         // part the table shows, instead of sorting every file first.
         m_filesInOrder = m_files.size() <= size_t(kTableRows);
         m_names.clear();
-        if (m_filesInOrder)
-            m_names.resize(m_files.size());
+        // The folder's names for the marks are made again when next asked, not kept from this one.
+        m_entries.clear();
+        m_entriesOf.reset();
         if (m_filesInOrder) {
+            m_names.resize(m_files.size());
             std::vector<int> order(m_files.size());
             std::iota(order.begin(), order.end(), 0);
             sortByName(order.begin(), order.end(), order.end());

@@ -46,6 +46,13 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+// Whether a key types text (printable, whatever modifiers gave it).
+bool typesText(const QKeyEvent *event)
+{
+    const QString typed = event->text();
+    return !typed.isEmpty() && typed.at(0).isPrint();
+}
+
 bool isDeletion(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
@@ -164,8 +171,7 @@ void NameBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    const QString typed = event->text();
-    if (!typed.isEmpty() && typed.at(0).isPrint() && std::none_of(typed.begin(), typed.end(), isLineBreak)) {
+    if (const QString typed = event->text(); typesText(event) && std::none_of(typed.begin(), typed.end(), isLineBreak)) {
         // Plain typing within a line: the box's own handling, so that undo groups it as usual.
         QPlainTextEdit::keyPressEvent(event);
         return;
@@ -219,11 +225,10 @@ bool NameBox::handleLineKey(QKeyEvent *event)
 {
     QTextCursor cursor = textCursor();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // On the last line the caret stays; the selection goes either way.
         cursor.clearSelection();
-        if (cursor.movePosition(QTextCursor::NextBlock))
-            setTextCursor(cursor);
-        else
-            setTextCursor(cursor); // the last line: the caret stays, the selection goes
+        cursor.movePosition(QTextCursor::NextBlock);
+        setTextCursor(cursor);
         return true;
     }
     if (event->matches(QKeySequence::Paste)) {
@@ -245,9 +250,8 @@ bool NameBox::handleLineKey(QKeyEvent *event)
         deleteKeepingLines();
         return true;
     }
-    const QString typed = event->text();
-    if (!typed.isEmpty() && typed.at(0).isPrint() && selectionSpansLines(cursor)) {
-        QString line = typed;
+    if (typesText(event) && selectionSpansLines(cursor)) {
+        QString line = event->text();
         line.removeIf(isLineBreak);
         cursor.beginEditBlock();
         clearWithinLines(cursor);

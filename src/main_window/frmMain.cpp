@@ -495,7 +495,8 @@ void frmMain::RewriteNewNames()
 // lines typed on the page in place of their rows and hidden extensions put back. Rows after
 // the page cannot change what happens to it. The forecast of the rows before the page is
 // kept in chunks, each reused while its rows are the very strings it was worked out from,
-// so that a keystroke or a page move works out little more than the page itself.
+// so that a keystroke or a page move works out little more than the page itself; and when
+// nothing it rests on has changed (a page key draws the page twice), nothing is redone.
 void frmMain::updateMarks()
 {
     if (m_drawingPage)
@@ -503,34 +504,30 @@ void frmMain::updateMarks()
     const int first = Offset;
     const int count = tableCount(File1->listCount());
     const bool hidden = chkHideExt->isChecked();
-    const auto rowWithName = [&](int i, const QString &name) {
-        return RenameRow{File1->List(i), File1->listBytes(i),
-                         hidden ? joinExtension(name, FileExts[size_t(i)]) : name};
-    };
-    const auto sameString = [](const QString &a, const QString &b) {
-        return a.constData() == b.constData() && a.size() == b.size();
-    };
+    const QString typed = txtNewNames->text();
 
-    if (File1->generation() != m_marksGeneration || hidden != m_marksHidden) {
+    const bool sameList = File1->generation() == m_marksGeneration && hidden == m_marksHidden;
+    if (!sameList) {
         m_marksChunks.clear();
         m_marksGeneration = File1->generation();
         m_marksHidden = hidden;
     }
     const int before = std::min(first, count);
     const size_t wholeChunks = size_t(before / kMarksChunk);
+    const int restStart = int(wholeChunks) * kMarksChunk;
     size_t valid = 0;
-    for (; valid < m_marksChunks.size() && valid < wholeChunks; ++valid) {
-        const MarksChunk &chunk = m_marksChunks[valid];
-        const int start = int(valid) * kMarksChunk;
-        bool same = true;
-        for (int k = 0; k < kMarksChunk && same; ++k) {
-            same = sameString(chunk.names[size_t(k)], NewNames[size_t(start + k)])
-                && (!hidden || sameString(chunk.extensions[size_t(k)], FileExts[size_t(start + k)]));
-        }
-        if (!same)
-            break;
-    }
+    while (valid < m_marksChunks.size() && valid < wholeChunks
+           && unchangedSince(m_marksChunks[valid].rows, int(valid) * kMarksChunk))
+        ++valid;
+    if (sameList && valid == wholeChunks && first == m_marksFirst && typed == m_marksTyped
+        && unchangedSince(m_marksRest, restStart))
+        return;
     m_marksChunks.resize(valid);
+
+    const auto rowWithName = [&](int i, const QString &name) {
+        return RenameRow{File1->List(i), File1->listBytes(i),
+                         hidden ? joinExtension(name, FileExts[size_t(i)]) : name};
+    };
     const auto newLayer = [&](const PassForecast *base) {
         return base ? std::make_unique<PassForecast>(base)
                     : std::make_unique<PassForecast>(
@@ -546,17 +543,15 @@ void frmMain::updateMarks()
         MarksChunk chunk;
         chunk.forecast = newLayer(m_marksChunks.empty() ? nullptr : m_marksChunks.back().forecast.get());
         feed(*chunk.forecast, start, start + kMarksChunk);
-        chunk.names.assign(NewNames.begin() + start, NewNames.begin() + start + kMarksChunk);
-        if (hidden)
-            chunk.extensions.assign(FileExts.begin() + start, FileExts.begin() + start + kMarksChunk);
+        chunk.rows = rowsSeen(start, start + kMarksChunk);
         m_marksChunks.push_back(std::move(chunk));
     }
     const std::unique_ptr<PassForecast> rest =
         newLayer(m_marksChunks.empty() ? nullptr : m_marksChunks.back().forecast.get());
-    feed(*rest, int(wholeChunks) * kMarksChunk, before);
+    feed(*rest, restStart, before);
 
     std::vector<QString> page(NewNames.begin() + first, NewNames.begin() + first + kPageRows);
-    storePage(txtNewNames->text(), page, 0, restoreName);
+    storePage(typed, page, 0, restoreName);
     PassForecast onPage(rest.get());
     QStringList marks;
     QStringList reasons;
@@ -569,6 +564,36 @@ void frmMain::updateMarks()
         reasons.append(failReasonText(prediction.reason));
     }
     Label5->setMarks(marks, reasons);
+    m_marksFirst = first;
+    m_marksTyped = typed;
+    m_marksRest = rowsSeen(restStart, first + kPageRows);
+}
+
+// Rows from..to of the table as the marks were worked out from them: copies that share the
+// rows' strings, so a row changed since has a string of its own.
+frmMain::RowsSeen frmMain::rowsSeen(int from, int to) const
+{
+    RowsSeen seen;
+    seen.names.assign(NewNames.begin() + from, NewNames.begin() + to);
+    if (m_marksHidden)
+        seen.extensions.assign(FileExts.begin() + from, FileExts.begin() + to);
+    return seen;
+}
+
+bool frmMain::unchangedSince(const RowsSeen &seen, int from) const
+{
+    const auto same = [](const QString &a, const QString &b) {
+        return a.constData() == b.constData() && a.size() == b.size();
+    };
+    for (size_t k = 0; k < seen.names.size(); ++k) {
+        if (!same(seen.names[k], NewNames[size_t(from) + k]))
+            return false;
+    }
+    for (size_t k = 0; k < seen.extensions.size(); ++k) {
+        if (!same(seen.extensions[k], FileExts[size_t(from) + k]))
+            return false;
+    }
+    return true;
 }
 
 void frmMain::ReadNewNames()

@@ -128,14 +128,24 @@ private:
     bool m_drawingPage = false;
     // The pass run dry over the rows before the page, a chunk of rows a layer, with the rows
     // each was worked out from.
-    struct MarksChunk {
-        std::unique_ptr<PassForecast> forecast;
+    // The pass run dry over the rows before the page, a chunk of rows a layer, each with the
+    // rows it was worked out from; and what the marks on show were worked out from.
+    struct RowsSeen {
         std::vector<QString> names, extensions;
     };
+    struct MarksChunk {
+        std::unique_ptr<PassForecast> forecast;
+        RowsSeen rows;
+    };
+    RowsSeen rowsSeen(int from, int to) const;
+    bool unchangedSince(const RowsSeen &seen, int from) const;
     static constexpr int kMarksChunk = 512;
     std::vector<MarksChunk> m_marksChunks;
     int m_marksGeneration = -1;
     bool m_marksHidden = false;
+    int m_marksFirst = -1;
+    QString m_marksTyped;
+    RowsSeen m_marksRest; // the rows from the last whole chunk to the end of the page
     int m_loadsStarted = 0;
     bool m_centred = false;
     std::optional<RenameFolder> m_renameFolder; // open while a rename pass runs

@@ -431,7 +431,9 @@ TEST_F(MainWindow, TabsSwitchTheOperationPanels)
     EXPECT_EQ(visible(), (QList<bool>{false, true, false}));
 }
 
-TEST_F(MainWindow, OneAboutWindowThatClosesWithTheMainWindow)
+// One About/Help window at a time, opened fresh after it was closed (what was typed into it
+// is gone), and closed with the main window.
+TEST_F(MainWindow, OneAboutWindowFreshAfterClosingThatClosesWithTheMainWindow)
 {
     start();
     window->show();
@@ -443,28 +445,17 @@ TEST_F(MainWindow, OneAboutWindowThatClosesWithTheMainWindow)
     EXPECT_EQ(window->aboutWindow(), about.data());
     EXPECT_EQ(about->text(), text);
 
+    typeText(about->txtAbout, QStringLiteral("scribble"));
+    ASSERT_NE(about->text(), text);
+    QTest::mouseClick(about->cmdClose, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return about.isNull(); }));
+    QTest::mouseClick(window->cmdHelp, Qt::LeftButton);
+    about = window->aboutWindow();
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->text(), text);
+
     window->close();
     ASSERT_TRUE(waitUntil([&] { return about.isNull(); }));
-}
-
-TEST_F(MainWindow, AboutHelpOpensAFreshWindowAfterItWasClosed)
-{
-    start();
-    window->show();
-    QTest::mouseClick(window->cmdHelp, Qt::LeftButton);
-    QPointer<frmAbout> about = window->aboutWindow();
-    ASSERT_TRUE(about);
-    const QString text = about->text();
-    auto *box = about->findChild<QWidget *>(QStringLiteral("txtAbout"));
-    ASSERT_NE(box, nullptr);
-    typeText(box, QStringLiteral("scribble"));
-    ASSERT_NE(about->text(), text);
-
-    QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("cmdClose")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return about.isNull(); }));
-    QTest::mouseClick(window->cmdHelp, Qt::LeftButton);
-    ASSERT_TRUE(window->aboutWindow());
-    EXPECT_EQ(window->aboutWindow()->text(), text);
 }
 
 TEST_F(MainWindow, TextTypedOnThePageIsDroppedByALoadThatDrawsTheSamePage)
