@@ -8,6 +8,7 @@
 #include "platform/Volumes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <numeric>
 #include <utility>
@@ -45,14 +46,10 @@ QString FileList::List(int i) const
 {
     if (i < 0 || i >= listCount())
         return {};
-    // Names are decoded as they are shown: a big folder is mostly never shown.
+    // The names of a list too long for the table are decoded as they are asked for: most are
+    // never shown.
     const size_t file = size_t(m_shown[size_t(i)]);
-    if (m_names.empty())
-        return decodeFileName(bytesOf(file));
-    QString &name = m_names[file];
-    if (name.isNull())
-        name = decodeFileName(bytesOf(file));
-    return name;
+    return m_names.empty() ? decodeFileName(bytesOf(file)) : m_names[file];
 }
 
 QByteArray FileList::listBytes(int i) const
@@ -78,6 +75,49 @@ SysError driveAwareError(const QString &path, const SysError &error)
         return error;
     const SysError rootError = checkFolder(volumes[volume].root, true);
     return rootError ? rootError : error;
+}
+
+// A file as the sort sees it: the eight bytes of its key after those every key begins with
+// (high byte first, zero past the end, so that the integers compare as the bytes do), the
+// rest of its key, and its index.
+struct SortItem {
+    quint64 head;
+    const char *key;
+    size_t length;
+    int file;
+};
+
+// The head of an item and where the item is, which is all a radix pass moves.
+struct HeadAt {
+    quint64 head;
+    quint32 item;
+};
+
+// Puts the heads in order, keeping the order of equal ones: a pass for each eleven bits in
+// which they differ, lowest first.
+void radixSort(std::vector<HeadAt> &heads)
+{
+    constexpr int kBits = 11;
+    constexpr int kPasses = (64 + kBits - 1) / kBits;
+    constexpr quint64 kMask = (quint64(1) << kBits) - 1;
+    std::vector<std::array<quint32, size_t(1) << kBits>> counts(kPasses);
+    for (const HeadAt &at : heads) {
+        for (int pass = 0; pass < kPasses; ++pass)
+            ++counts[size_t(pass)][(at.head >> (kBits * pass)) & kMask];
+    }
+    std::vector<HeadAt> other(heads.size());
+    for (int pass = 0; pass < kPasses; ++pass) {
+        auto &count = counts[size_t(pass)];
+        // Bits every head shares move nothing.
+        if (count[(heads.front().head >> (kBits * pass)) & kMask] == heads.size())
+            continue;
+        quint32 at = 0;
+        for (quint32 &slot : count)
+            at += std::exchange(slot, at);
+        for (const HeadAt &head : heads)
+            other[count[(head.head >> (kBits * pass)) & kMask]++] = head;
+        heads.swap(other);
+    }
 }
 
 } // namespace
@@ -160,14 +200,23 @@ SysError FileList::read(const QString &path, bool force)
         m_entries.clear();
         m_entriesOf.reset();
         if (m_filesInOrder) {
-            m_names.resize(m_files.size());
+            // Every name of a list the table holds is shown or matched, so all are decoded
+            // now, in the order the folder gave them, which reads the names block straight
+            // through; the sort then only moves them.
+            std::vector<QString> decoded;
+            decoded.reserve(m_files.size());
+            for (const Entry &file : m_files)
+                decoded.push_back(decodeFileName(listing->entries[file.entry].bytes));
             std::vector<int> order(m_files.size());
             std::iota(order.begin(), order.end(), 0);
             sortByName(order.begin(), order.end(), order.end());
             std::vector<Entry> sorted;
             sorted.reserve(m_files.size());
-            for (const int i : order)
+            m_names.reserve(m_files.size());
+            for (const int i : order) {
                 sorted.push_back(m_files[size_t(i)]);
+                m_names.push_back(std::move(decoded[size_t(i)]));
+            }
             m_files = std::move(sorted);
         }
         filter();
@@ -188,7 +237,7 @@ void FileList::filter()
         m_folded.clear();
         m_folded.reserve(m_files.size());
         for (size_t file = 0; file < m_files.size(); ++file)
-            m_folded.push_back(foldCase(decodeFileName(bytesOf(file))));
+            m_folded.push_back(foldCase(m_names.empty() ? decodeFileName(bytesOf(file)) : m_names[file]));
     }
     for (size_t i = 0; i < m_files.size(); ++i) {
         if (all || m_matcher.matchesFolded(m_folded[i]))
@@ -208,12 +257,6 @@ void FileList::sortByName(std::vector<int>::iterator first, std::vector<int>::it
     // but in the rare tie of names whose keys are equal. The bytes every key begins with
     // decide nothing; each item carries the eight that follow them, so that most comparisons
     // are between two integers.
-    struct Item {
-        quint64 head;
-        const char *key;
-        size_t length;
-        int file;
-    };
     size_t common = 0;
     if (first != last) {
         const Entry &one = m_files[size_t(*first)];
@@ -225,6 +268,7 @@ void FileList::sortByName(std::vector<int>::iterator first, std::vector<int>::it
             common = size_t(std::mismatch(oneKey, oneKey + most, m_keys.data() + file.keyAt).first - oneKey);
         }
     }
+    using Item = SortItem;
     std::vector<Item> items;
     items.reserve(size_t(last - first));
     for (auto i = first; i != last; ++i) {
@@ -236,9 +280,8 @@ void FileList::sortByName(std::vector<int>::iterator first, std::vector<int>::it
             head = (head << 8) | (k < file.keyLength ? static_cast<unsigned char>(key[k]) : 0u);
         items.push_back({head, key + common, file.keyLength - common, *i});
     }
-    const auto less = [this](const Item &a, const Item &b) {
-        if (a.head != b.head)
-            return a.head < b.head;
+    // Items whose eight bytes agree go by the rest of their keys, then by their names.
+    const auto sameHeadLess = [this](const Item &a, const Item &b) {
         const int order = std::memcmp(a.key, b.key, std::min(a.length, b.length));
         if (order != 0)
             return order < 0;
@@ -247,7 +290,30 @@ void FileList::sortByName(std::vector<int>::iterator first, std::vector<int>::it
         // Names that read alike (they differ in letter case or leading zeros) are rare.
         return compareCodeUnits(decodeFileName(bytesOf(size_t(a.file))), decodeFileName(bytesOf(size_t(b.file)))) < 0;
     };
+    const auto less = [&sameHeadLess](const Item &a, const Item &b) {
+        return a.head != b.head ? a.head < b.head : sameHeadLess(a, b);
+    };
     const auto itemsMiddle = items.begin() + (middle - first);
+    if (itemsMiddle == items.end() && items.size() > 64) {
+        // The whole list: a radix sort on the eight bytes, then each run of equal ones by the rest.
+        std::vector<HeadAt> heads;
+        heads.reserve(items.size());
+        for (size_t i = 0; i < items.size(); ++i)
+            heads.push_back({items[i].head, quint32(i)});
+        radixSort(heads);
+        for (auto run = heads.begin(); run != heads.end();) {
+            const auto end = std::find_if(run + 1, heads.end(), [&run](const HeadAt &at) { return at.head != run->head; });
+            if (end - run > 1) {
+                std::sort(run, end, [&items, &sameHeadLess](const HeadAt &a, const HeadAt &b) {
+                    return sameHeadLess(items[a.item], items[b.item]);
+                });
+            }
+            run = end;
+        }
+        for (const HeadAt &at : heads)
+            *first++ = items[at.item].file;
+        return;
+    }
     if (itemsMiddle != items.end())
         std::nth_element(items.begin(), itemsMiddle, items.end(), less);
     std::sort(items.begin(), itemsMiddle, less);

@@ -86,9 +86,9 @@ private:
     bool m_filesInOrder = true;
     std::string m_keys;        // the natural sort keys of m_files, one after another
     std::vector<QString> m_folded; // m_files' names case-folded, made when a pattern first needs them
-    // m_files' names decoded, each when first asked for; not kept for a list too long for the
-    // table, which is refused, and whose names are shown once.
-    mutable std::vector<QString> m_names;
+    // m_files' names decoded, made with the list; empty for a list too long for the table,
+    // which is refused, and whose names are decoded as they are shown.
+    std::vector<QString> m_names;
     std::vector<int> m_shown;  // indexes into m_files that match
 };
 

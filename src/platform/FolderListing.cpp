@@ -50,9 +50,13 @@ FolderListing listFolder(const QString &path, bool atDriveRoot)
         listing.identity = {static_cast<unsigned long long>(self.st_dev),
                             static_cast<unsigned long long>(self.st_ino)};
     // The names go into one block as they are read, one allocation for many names; when the
-    // block has to grow, the entries read so far are pointed into its new place.
-    listing.entries.reserve(1024);
-    listing.names.resize(16 * 1024);
+    // block has to grow, the entries read so far are pointed into its new place. A folder's
+    // size is about as many bytes as its entries and their names take on disk (more on
+    // most file systems, less on some), so room for that much rarely has to grow. Room
+    // that is never written to costs no memory.
+    const qsizetype folderBytes = std::clamp<qsizetype>(qsizetype(self.st_size), 16 * 1024, 16 * 1024 * 1024);
+    listing.entries.reserve(size_t(folderBytes / 24));
+    listing.names.resize(folderBytes);
     qsizetype used = 0;
     DirentReader reader(fd);
     while (reader.next()) {

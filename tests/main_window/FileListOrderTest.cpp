@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <vector>
 
@@ -103,6 +105,42 @@ std::vector<QByteArray> numbered(const char *before, int count, const char *afte
     return files;
 }
 
+// Many names whose keys agree well past their first bytes, and names that read alike.
+std::vector<QByteArray> alikeAtLength(int count)
+{
+    std::vector<QByteArray> files;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray group = QByteArray::number(i % 5);
+        const QByteArray number = QByteArray::number((i * 37) % count);
+        files.push_back("Same middle part " + group + " then " + number);
+        if (i % 3 == 0)
+            files.push_back("same middle part 0" + group + " then " + number);
+        if (i % 4 == 0)
+            files.push_back("SAME MIDDLE PART " + group + " THEN " + number + "\xc3\xa9");
+    }
+    return files;
+}
+
+// Names of up to twelve characters drawn from a few letters, digits and marks, so that every
+// byte of a key decides somewhere. The same seed gives the same names.
+std::vector<QByteArray> scrambled(int count)
+{
+    static const char *const pieces[] = {"a", "b", "A", "B", "0", "1", "9", " ", ".", "-", "\xc3\xa9", "\xc3\x89"};
+    std::set<QByteArray> files;
+    quint32 seed = 12345;
+    while (files.size() < size_t(count)) {
+        QByteArray name = "n";
+        seed = seed * 1103515245u + 12345u;
+        const quint32 length = 1 + (seed >> 16) % 12;
+        for (quint32 i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            name += pieces[(seed >> 16) % std::size(pieces)];
+        }
+        files.insert(name);
+    }
+    return {files.begin(), files.end()};
+}
+
 void PrintTo(const OrderCase &c, std::ostream *out)
 {
     *out << c.name;
@@ -113,6 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OrderCase{"OneFile", {"only.txt"}},
         OrderCase{"LongSharedBeginning", numbered("a rather long shared beginning of every name ", 60, ".mp3")},
+        OrderCase{"ManyNames", numbered("track ", 700, " - artist.mp3")},
+        OrderCase{"ManyNamesAlikePastTheirFirstBytes", alikeAtLength(240)},
+        OrderCase{"ManyScrambledNames", scrambled(400)},
         OrderCase{"NamesBeginOtherNames", {"abc", "abcd", "abcde", "ab", "abcdefghijk", "abcdefghij", "abcdefghi",
                                            "abcdefgh", "abcdefg", "abcdef", "a"}},
         OrderCase{"EndingInsideTheFirstDifference", {"song", "song 1", "song 01", "song 10", "song 1a", "songs", "song a"}},

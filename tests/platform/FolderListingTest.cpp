@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +75,39 @@ TEST(FolderListing, LargeFolderSpansManyReads)
         listed.insert(entry.name());
     }
     EXPECT_EQ(listing.entries.size(), size_t(names.size()));
+    EXPECT_EQ(listed, names);
+}
+
+// The block of names starts as large as the folder says it is. tmpfs says less than its names
+// take, so there the block has to grow while the folder is read, and every entry read before
+// must then point into its new place.
+TEST(FolderListing, NamesStayGoodWhenTheirBlockGrows)
+{
+    QTemporaryDir dir(QStringLiteral("/dev/shm/tolvane-test-XXXXXX"));
+    if (!dir.isValid())
+        GTEST_SKIP() << "no /dev/shm to make a folder in";
+    const QByteArray path = QFile::encodeName(dir.path());
+    std::set<QByteArray> names;
+    qsizetype nameBytes = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray name = "a name long enough to outgrow the folder's size " + QByteArray::number(i);
+        ::close(::open(QByteArray(path + '/' + name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        names.insert(name);
+        nameBytes += name.size() + 1;
+    }
+    struct stat folder {};
+    ASSERT_EQ(::stat(path.constData(), &folder), 0);
+    if (folder.st_size >= nameBytes)
+        GTEST_SKIP() << "/dev/shm's folders say they are as large as their names";
+
+    const FolderListing listing = listFolder(dir.path());
+    ASSERT_FALSE(bool(listing.error));
+    std::set<QByteArray> listed;
+    for (const FolderEntry &entry : listing.entries) {
+        EXPECT_EQ(entry.bytes.constData()[entry.bytes.size()], '\0');
+        listed.insert(QByteArray(entry.bytes.constData(), entry.bytes.size()));
+    }
+    EXPECT_EQ(listing.entries.size(), names.size());
     EXPECT_EQ(listed, names);
 }
 
