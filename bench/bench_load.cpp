@@ -7,7 +7,8 @@
 //     against a bare 21-line QPlainTextEdit given the next page, then drawn;
 //   - refusing a folder of 100,000 files (one box, answered at once) against getdents64
 //     counting its entries; the list must still begin with the first 10,001 names in order.
-// Usage: bench_load [rounds] (default 21).
+// Usage: bench_load [rounds] [open|keystroke|page|refuse] (default 21 rounds, every step);
+// naming one step runs only that one, for a profiler.
 #include "BareFloors.h"
 #include "BenchTiming.h"
 
@@ -85,6 +86,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    const auto wanted = [&only](const char *step) { return only.isEmpty() || only == step; };
 
     QTemporaryDir place;
     setVolumeProvider(std::make_shared<FixedVolumeProvider>(QList<Volume>{{place.path(), QStringLiteral("Bench")}}));
@@ -101,6 +104,8 @@ int main(int argc, char **argv)
     printPairedHeader();
 
     for (const int files : {1000, 10000}) {
+        if (!wanted("open"))
+            break;
         // Two folders taken in turn, so that no load finds its folder already read.
         const QString one = place.path() + QStringLiteral("/one%1").arg(files);
         const QString two = place.path() + QStringLiteral("/two%1").arg(files);
@@ -150,7 +155,7 @@ int main(int argc, char **argv)
     };
 
     // A keystroke in the filter box, from the cached listing.
-    {
+    if (wanted("keystroke")) {
         const QByteArray folder = QFile::encodeName(window.Dir1->path());
         const std::vector<std::string> keys = bare::sortedFiles(folder.constData());
         std::vector<std::string> names;
@@ -190,7 +195,12 @@ int main(int argc, char **argv)
     }
 
     // Page Down in the new names box against a bare text box swapping its page.
-    {
+    if (wanted("page")) {
+        if (window.NameCount < 10000) {
+            const QString folder = place.path() + QStringLiteral("/pages");
+            makeFolder(folder, 10000);
+            window.Dir1->setPath(folder);
+        }
         window.vscOffset->setValue(0);
         drawNow();
         std::vector<QString> lines;
@@ -217,7 +227,7 @@ int main(int argc, char **argv)
     }
 
     // A folder far over the limit is refused after one listing, with one box.
-    {
+    if (wanted("refuse")) {
         const QString one = place.path() + QStringLiteral("/hugeone");
         const QString two = place.path() + QStringLiteral("/hugetwo");
         makeFolder(one, 100000);
