@@ -43,7 +43,12 @@ PageGutter::PageGutter(NameBox *lines, QWidget *parent) : QLabel(parent), m_line
     setAutoFillBackground(true);
     setAccessibleName(QStringLiteral("What renaming will do"));
     setMarks({}, {});
-    connect(m_lines, &QPlainTextEdit::updateRequest, this, [this] { update(); });
+    // The box redraws for many reasons (its caret blinks, a line is typed in); the marks
+    // move only when its lines do.
+    connect(m_lines, &QPlainTextEdit::updateRequest, this, [this] {
+        if (baselines() != m_drawnBaselines)
+            update();
+    });
 }
 
 void PageGutter::setMarks(const QStringList &marks, const QStringList &reasons)
@@ -75,6 +80,15 @@ qreal PageGutter::lineOffset() const
 {
     const QPoint viewportTop = m_lines->viewport()->mapTo(window(), QPoint(0, 0));
     return viewportTop.y() - mapTo(window(), QPoint(0, 0)).y();
+}
+
+std::array<qreal, kPageRows> PageGutter::baselines() const
+{
+    std::array<qreal, kPageRows> lines{};
+    const qreal offset = lineOffset();
+    for (int line = 0; line < kPageRows; ++line)
+        lines[size_t(line)] = offset + m_lines->lineBaseline(line);
+    return lines;
 }
 
 int PageGutter::lineAt(int y) const
@@ -109,7 +123,7 @@ void PageGutter::paintEvent(QPaintEvent *)
     QFont normal = m_lines->font();
     QFont bold = normal;
     bold.setBold(true);
-    const qreal offset = lineOffset();
+    m_drawnBaselines = baselines();
     for (int line = 0; line < kPageRows; ++line) {
         const QString &state = m_marks[line];
         const QString mark = markFor(state);
@@ -118,7 +132,7 @@ void PageGutter::paintEvent(QPaintEvent *)
                        : state == kRename ? palette().color(QPalette::Highlight)
                                           : palette().color(QPalette::WindowText));
         const qreal x = (width() - QFontMetricsF(painter.font()).horizontalAdvance(mark)) / 2;
-        painter.drawText(QPointF(x, offset + m_lines->lineBaseline(line)), mark);
+        painter.drawText(QPointF(x, m_drawnBaselines[size_t(line)]), mark);
     }
 }
 

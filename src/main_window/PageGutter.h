@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QLabel>
+#include "names/NameLimits.h"
+
 #include <QStringList>
+
+#include <array>
 
 namespace tolvane {
 
@@ -41,10 +45,13 @@ protected:
 
 private:
     qreal lineOffset() const;
+    // Where the page's lines have their baselines, in this widget.
+    std::array<qreal, kPageRows> baselines() const;
 
     NameBox *m_lines;
     QStringList m_marks;
     QStringList m_reasons;
+    std::array<qreal, kPageRows> m_drawnBaselines{}; // where the marks were last drawn
 };
 
 } // namespace tolvane

@@ -10,6 +10,7 @@
 #include "main_window/NameBox.h"
 #include "main_window/NameRowToolTips.h"
 #include "main_window/PageGutter.h"
+#include "main_window/PageScrollBar.h"
 #include "main_window/OverrideCursor.h"
 #include "main_window/Twips.h"
 #include "main_window/WindowFonts.h"
@@ -198,7 +199,7 @@ void frmMain::buildControls()
     txtOldNames->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtNewNames = place(new NameBox, Picture1, "txtNewNames", 2760, 240, 4440, 4995);
     Label5 = place(new PageGutter(txtNewNames), Picture1, "Label5", 2520, 240, 135, 5055);
-    vscOffset = place(new QScrollBar(Qt::Vertical), Picture1, "vscOffset", 7200, 240, 255, 4755);
+    vscOffset = place(new PageScrollBar(Qt::Vertical), Picture1, "vscOffset", 7200, 240, 255, 4755);
     vscOffset->setRange(0, 0);
     vscOffset->setSingleStep(1);
     vscOffset->setPageStep(kPageRows);

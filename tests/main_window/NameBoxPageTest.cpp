@@ -6,8 +6,11 @@
 
 #include "main_window/NameBox.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -211,3 +214,82 @@ TEST_F(WindowFixture, PageKeysInTheNewNamesBoxMoveTheCaretAsAPlainBoxOfItsSizeDo
 }
 
 } // namespace
+
+// Where two drawings of the window differ, as "x,y wxh" in window pixels; empty when alike.
+std::string differingArea(const QImage &one, const QImage &other)
+{
+    if (one == other)
+        return {};
+    if (one.size() != other.size())
+        return "sizes differ";
+    QRect area;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (one.pixel(x, y) != other.pixel(x, y))
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    if (area.isNull())
+        return {};
+    return QStringLiteral("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()).toStdString();
+}
+
+// The page scroll bar and the marks redraw only what changed when a page key is pressed:
+// after each key, the window on screen must be what drawing it whole gives.
+TEST_F(WindowFixture, PagingLeavesTheScreenAsDrawingItWholeWould)
+{
+    a.createFiles(numbered(QStringLiteral("track %1.mp3"), 300));
+    // A blinking caret would make two drawings of the same state differ.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restoreFlashTime = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+    start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    window->txtNewNames->setFocus();
+    QScreen *screen = window->screen();
+    const auto onScreen = [&] {
+        QApplication::processEvents();
+        return screen->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto drawnWhole = [&] {
+        return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    drawnWhole();
+
+    struct Step {
+        const char *what;
+        Qt::Key key;
+        int times;
+    };
+    const Step steps[] = {{"down", Qt::Key_PageDown, 4}, {"up", Qt::Key_PageUp, 2}, {"typed", Qt::Key_X, 1},
+                          {"down to the end", Qt::Key_PageDown, 50}, {"up from the end", Qt::Key_PageUp, 1},
+                          {"up to the start", Qt::Key_PageUp, 50}, {"down from the start", Qt::Key_PageDown, 1}};
+    for (const Step &step : steps) {
+        for (int i = 0; i < step.times; ++i) {
+            pressKey(step.key);
+            const QImage shown = onScreen();
+            ASSERT_EQ(differingArea(shown, drawnWhole()), "") << step.what << ", key " << i + 1 << ", first row " << window->Offset;
+        }
+    }
+    EXPECT_EQ(window->Offset, 21);
+
+    // In a font too large for the page to fit, the box scrolls as the caret goes down its
+    // lines, and the marks must follow their lines.
+    QFont large = window->txtNewNames->font();
+    if (large.pixelSize() > 0)
+        large.setPixelSize(large.pixelSize() * 2);
+    else
+        large.setPointSizeF(large.pointSizeF() * 2);
+    window->txtNewNames->setFont(large);
+    pressKey(Qt::Key_Home, Qt::ControlModifier);
+    drawnWhole();
+    for (int line = 1; line < 21; ++line) {
+        pressKey(Qt::Key_Down);
+        const QImage shown = onScreen();
+        ASSERT_EQ(differingArea(shown, drawnWhole()), "") << "caret on line " << line;
+
+    }
+    EXPECT_GT(window->txtNewNames->verticalScrollBar()->value(), 0);
+}
