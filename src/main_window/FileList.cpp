@@ -7,6 +7,8 @@
 #include "names/NaturalOrder.h"
 #include "platform/Volumes.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -78,45 +80,37 @@ SysError driveAwareError(const QString &path, const SysError &error)
 }
 
 // A file as the sort sees it: the eight bytes of its key after those every key begins with
-// (high byte first, zero past the end, so that the integers compare as the bytes do), the
-// rest of its key, and its index.
+// (high byte first, zero past the end, so that the integers compare as the bytes do), and its
+// index. Most comparisons are between the two integers alone.
 struct SortItem {
     quint64 head;
-    const char *key;
-    size_t length;
     int file;
 };
 
-// The head of an item and where the item is, which is all a radix pass moves.
-struct HeadAt {
-    quint64 head;
-    quint32 item;
-};
-
-// Puts the heads in order, keeping the order of equal ones: a pass for each eleven bits in
-// which they differ, lowest first.
-void radixSort(std::vector<HeadAt> &heads)
+// Puts the items in order of their heads, keeping the order of equal ones: a pass for each
+// eleven bits in which the heads differ, lowest first.
+void radixSort(std::vector<SortItem> &items)
 {
     constexpr int kBits = 11;
     constexpr int kPasses = (64 + kBits - 1) / kBits;
     constexpr quint64 kMask = (quint64(1) << kBits) - 1;
     std::vector<std::array<quint32, size_t(1) << kBits>> counts(kPasses);
-    for (const HeadAt &at : heads) {
+    for (const SortItem &item : items) {
         for (int pass = 0; pass < kPasses; ++pass)
-            ++counts[size_t(pass)][(at.head >> (kBits * pass)) & kMask];
+            ++counts[size_t(pass)][(item.head >> (kBits * pass)) & kMask];
     }
-    std::vector<HeadAt> other(heads.size());
+    std::vector<SortItem> other(items.size());
     for (int pass = 0; pass < kPasses; ++pass) {
         auto &count = counts[size_t(pass)];
         // Bits every head shares move nothing.
-        if (count[(heads.front().head >> (kBits * pass)) & kMask] == heads.size())
+        if (count[(items.front().head >> (kBits * pass)) & kMask] == items.size())
             continue;
         quint32 at = 0;
         for (quint32 &slot : count)
             at += std::exchange(slot, at);
-        for (const HeadAt &head : heads)
-            other[count[(head.head >> (kBits * pass)) & kMask]++] = head;
-        heads.swap(other);
+        for (const SortItem &item : items)
+            other[count[(item.head >> (kBits * pass)) & kMask]++] = item;
+        items.swap(other);
     }
 }
 
@@ -253,10 +247,8 @@ void FileList::filter()
 void FileList::sortByName(std::vector<int>::iterator first, std::vector<int>::iterator middle,
                           std::vector<int>::iterator last) const
 {
-    // The keys with their files' indexes side by side, so that comparing touches no entry
-    // but in the rare tie of names whose keys are equal. The bytes every key begins with
-    // decide nothing; each item carries the eight that follow them, so that most comparisons
-    // are between two integers.
+    // The bytes every key begins with decide nothing; each file is sorted by the eight that
+    // follow them, and only files whose eight agree compare the rest of their keys.
     size_t common = 0;
     if (first != last) {
         const Entry &one = m_files[size_t(*first)];
@@ -268,56 +260,52 @@ void FileList::sortByName(std::vector<int>::iterator first, std::vector<int>::it
             common = size_t(std::mismatch(oneKey, oneKey + most, m_keys.data() + file.keyAt).first - oneKey);
         }
     }
-    using Item = SortItem;
-    std::vector<Item> items;
+    std::vector<SortItem> items;
     items.reserve(size_t(last - first));
     for (auto i = first; i != last; ++i) {
         const Entry &file = m_files[size_t(*i)];
         const char *const key = m_keys.data() + file.keyAt;
-        // High byte first, and zero past the end, so that the integers compare as the bytes do.
         quint64 head = 0;
-        for (size_t k = common; k < common + 8; ++k)
-            head = (head << 8) | (k < file.keyLength ? static_cast<unsigned char>(key[k]) : 0u);
-        items.push_back({head, key + common, file.keyLength - common, *i});
+        if (file.keyLength >= common + 8) {
+            head = qFromBigEndian<quint64>(key + common);
+        } else {
+            for (size_t k = common; k < common + 8; ++k)
+                head = (head << 8) | (k < file.keyLength ? static_cast<unsigned char>(key[k]) : 0u);
+        }
+        items.push_back({head, *i});
     }
     // Items whose eight bytes agree go by the rest of their keys, then by their names.
-    const auto sameHeadLess = [this](const Item &a, const Item &b) {
-        const int order = std::memcmp(a.key, b.key, std::min(a.length, b.length));
+    const auto sameHeadLess = [this, common](const SortItem &a, const SortItem &b) {
+        const Entry &one = m_files[size_t(a.file)];
+        const Entry &other = m_files[size_t(b.file)];
+        const int order = std::memcmp(m_keys.data() + one.keyAt + common, m_keys.data() + other.keyAt + common,
+                                      std::min(one.keyLength, other.keyLength) - common);
         if (order != 0)
             return order < 0;
-        if (a.length != b.length)
-            return a.length < b.length;
+        if (one.keyLength != other.keyLength)
+            return one.keyLength < other.keyLength;
         // Names that read alike (they differ in letter case or leading zeros) are rare.
         return compareCodeUnits(decodeFileName(bytesOf(size_t(a.file))), decodeFileName(bytesOf(size_t(b.file)))) < 0;
     };
-    const auto less = [&sameHeadLess](const Item &a, const Item &b) {
+    const auto less = [&sameHeadLess](const SortItem &a, const SortItem &b) {
         return a.head != b.head ? a.head < b.head : sameHeadLess(a, b);
     };
     const auto itemsMiddle = items.begin() + (middle - first);
     if (itemsMiddle == items.end() && items.size() > 64) {
         // The whole list: a radix sort on the eight bytes, then each run of equal ones by the rest.
-        std::vector<HeadAt> heads;
-        heads.reserve(items.size());
-        for (size_t i = 0; i < items.size(); ++i)
-            heads.push_back({items[i].head, quint32(i)});
-        radixSort(heads);
-        for (auto run = heads.begin(); run != heads.end();) {
-            const auto end = std::find_if(run + 1, heads.end(), [&run](const HeadAt &at) { return at.head != run->head; });
-            if (end - run > 1) {
-                std::sort(run, end, [&items, &sameHeadLess](const HeadAt &a, const HeadAt &b) {
-                    return sameHeadLess(items[a.item], items[b.item]);
-                });
-            }
+        radixSort(items);
+        for (auto run = items.begin(); run != items.end();) {
+            const auto end = std::find_if(run + 1, items.end(), [&run](const SortItem &item) { return item.head != run->head; });
+            if (end - run > 1)
+                std::sort(run, end, sameHeadLess);
             run = end;
         }
-        for (const HeadAt &at : heads)
-            *first++ = items[at.item].file;
-        return;
+    } else {
+        if (itemsMiddle != items.end())
+            std::nth_element(items.begin(), itemsMiddle, items.end(), less);
+        std::sort(items.begin(), itemsMiddle, less);
     }
-    if (itemsMiddle != items.end())
-        std::nth_element(items.begin(), itemsMiddle, items.end(), less);
-    std::sort(items.begin(), itemsMiddle, less);
-    for (const Item &item : items)
+    for (const SortItem &item : items)
         *first++ = item.file;
 }
 
