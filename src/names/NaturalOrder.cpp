@@ -3,6 +3,7 @@
 #include "names/CaseFold.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tolvane {
@@ -203,17 +204,48 @@ bool appendNaturalKeyOfAscii(QByteArrayView name, std::string *key)
     KeyBuffer buffer(size);
     char *out = buffer.start;
     for (qsizetype i = 0; i < size;) {
-        const unsigned char byte = bytes[i];
-        const unsigned char folded = kAsciiFolds.unit[byte];
-        if (folded != kSpecial) {
-            out[0] = 0;
-            out[1] = static_cast<char>(folded);
-            out += 2;
-            ++i;
-            continue;
+        // Eight bytes at once while they are ASCII, up to the first digit among them: most
+        // of a name goes this way. Each step works within bytes (nothing carries into the next
+        // byte), so only finding the first digit depends on the order bytes lie in memory.
+        // The key buffer has room for the sixteen bytes written even when fewer are kept.
+        constexpr quint64 kOnes = 0x0101010101010101u;
+        constexpr quint64 kHigh = 0x8080808080808080u;
+        quint64 chunk = 0;
+        if (size - i >= 8)
+            std::memcpy(&chunk, bytes + i, 8);
+        if (size - i >= 8 && !(chunk & kHigh)) {
+            // A byte's high bit is set where it is at least '0', and where it is at most '9'.
+            const quint64 digits = ((chunk | kHigh) - kOnes * '0') & (kOnes * ('9' | 0x80) - chunk) & kHigh;
+            const quint64 upper = ((chunk | kHigh) - kOnes * 'A') & (kOnes * ('Z' | 0x80) - chunk) & kHigh;
+            chunk += upper >> 2; // 0x20 on each capital letter
+            unsigned char folded[8];
+            std::memcpy(folded, &chunk, 8);
+            for (int k = 0; k < 8; ++k) {
+                out[2 * k] = 0;
+                out[2 * k + 1] = static_cast<char>(folded[k]);
+            }
+            int kept = 8;
+            if (digits != 0) {
+                kept = (std::endian::native == std::endian::little ? std::countr_zero(digits) : std::countl_zero(digits)) / 8;
+            }
+            out += 2 * kept;
+            i += kept;
+            if (kept == 8)
+                continue;
+        } else {
+            // A byte at a time up to the next digit.
+            while (i < size && kAsciiFolds.unit[bytes[i]] != kSpecial) {
+                out[0] = 0;
+                out[1] = static_cast<char>(kAsciiFolds.unit[bytes[i]]);
+                out += 2;
+                ++i;
+            }
+            if (i == size)
+                break;
+            if (bytes[i] >= 0x80)
+                return false;
         }
-        if (byte >= 0x80)
-            return false;
+        // A run of digits.
         while (i < size && bytes[i] == '0')
             ++i;
         qsizetype end = i;
@@ -223,9 +255,8 @@ bool appendNaturalKeyOfAscii(QByteArrayView name, std::string *key)
         out = putUnit(out, u'0');
         out = putUnit(out, static_cast<char16_t>(length >> 16));
         out = putUnit(out, static_cast<char16_t>(length & 0xFFFF));
-        std::memcpy(out, bytes + i, size_t(end - i));
-        out += end - i;
-        i = end;
+        for (; i < end; ++i) // runs of digits are short: a call to memcpy costs more
+            *out++ = static_cast<char>(bytes[i]);
     }
     key->append(buffer.start, size_t(out - buffer.start));
     return true;

@@ -101,19 +101,25 @@ TEST(NaturalKey, AsciiBytesGiveTheKeyOfTheirFoldedText)
     std::mt19937 random(19660418);
     std::string alphabet = "0001239aAzZ@[`{_ /.\x7f\x01";
     alphabet += '\0';
+    // Mostly letters and marks, with a digit now and then: long stretches without digits.
+    const std::string wordy = "abyzABYZ@[`{_ /.-()\x7f\x01" "aeiouAEIOU5";
     std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<size_t> pickWordy(0, wordy.size() - 1);
     std::uniform_int_distribution<int> length(0, 300); // past the 256 units kept on the stack
     for (int round = 0; round < 20000; ++round) {
         QByteArray name;
-        for (int i = length(random) % (round % 10 == 0 ? 301 : 12); i > 0; --i)
-            name += alphabet[pick(random)];
+        const bool words = round % 2 == 1;
+        for (int i = length(random) % (round % 10 == 0 ? 301 : words ? 40 : 12); i > 0; --i)
+            name += words ? wordy[pickWordy(random)] : alphabet[pick(random)];
         std::string fromBytes = "before";
         ASSERT_TRUE(appendNaturalKeyOfAscii(name, &fromBytes)) << name.toStdString();
         std::string fromText = "before";
         appendNaturalKey(foldCase(decodeFileName(name)), &fromText);
         ASSERT_EQ(fromBytes, fromText) << name.toStdString();
     }
-    for (const QByteArray &name : {QByteArray("caf\xc3\xa9"), QByteArray("\x80"), QByteArray("abc\xff")}) {
+    for (const QByteArray &name : {QByteArray("caf\xc3\xa9"), QByteArray("\x80"), QByteArray("abc\xff"),
+                                   QByteArray("a rather long name, then caf\xc3\xa9"),
+                                   QByteArray("a long name with caf\xc3\xa9 well inside it")}) {
         std::string key = "before";
         EXPECT_FALSE(appendNaturalKeyOfAscii(name, &key));
         EXPECT_EQ(key, "before");
