@@ -1,5 +1,7 @@
 #include "names/NameCodec.h"
 
+#include <cstring>
+
 namespace tolvane {
 
 namespace {
@@ -83,7 +85,13 @@ QString decodeFileName(QByteArrayView bytes)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype size = bytes.size();
+    // Eight bytes at a time while none has its high bit set, then byte by byte.
     qsizetype at = 0;
+    for (quint64 chunk; size - at >= 8; at += 8) {
+        std::memcpy(&chunk, data + at, 8);
+        if (chunk & 0x8080808080808080u)
+            break;
+    }
     while (at < size && data[at] < 0x80)
         ++at;
     if (at == size) // most names are plain ASCII

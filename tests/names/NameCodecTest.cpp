@@ -49,6 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
         CodecCase{QByteArray("\xed\xb2\x80"), units({0xDCED, 0xDCB2, 0xDC80})},     // U+DC80 itself
         CodecCase{QByteArray("\xf4\x90\x80\x80"), units({0xDCF4, 0xDC90, 0xDC80, 0xDC80})}, // > U+10FFFF
         CodecCase{QByteArray("\xf5\x80"), units({0xDCF5, 0xDC80})},
+        // Longer names, read eight bytes at a time up to their first byte past ASCII.
+        CodecCase{QByteArray("a rather long plain name.txt"), QStringLiteral("a rather long plain name.txt")},
+        CodecCase{QByteArray("sixteen bytes..\xff"), QStringLiteral("sixteen bytes..") + units({0xDCFF})},
+        CodecCase{QByteArray("eight by\xff then more"), QStringLiteral("eight by") + units({0xDCFF}) + QStringLiteral(" then more")},
+        CodecCase{QByteArray("seventeen bytes \xc3\xa9 and more"),
+                  QStringLiteral("seventeen bytes ") + units({0xE9}) + QStringLiteral(" and more")},
         // A bad byte does not swallow the valid sequence after it.
         CodecCase{QByteArray("\xc3\xc3\xa9"), units({0xDCC3, 0xE9})},
         CodecCase{QByteArray("a\xff\xf0\x9f\x98\x80\xed\x9f\xbf" "b\xc3"),
