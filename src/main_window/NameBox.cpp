@@ -145,15 +145,16 @@ void NameBox::setText(const QString &crlfText)
 
 qreal NameBox::lineBaseline(int line) const
 {
-    const QTextBlock block = document()->findBlockByNumber(line);
-    if (block.isValid() && block.layout() && block.layout()->lineCount() > 0) {
-        const QRectF rect = blockBoundingGeometry(block).translated(contentOffset());
-        return rect.top() + block.layout()->lineAt(0).y() + block.layout()->lineAt(0).ascent();
-    }
-    // Past the end of the text: where the line would stand.
+    // The line's block is laid out first if it is not yet (its geometry does that), so that
+    // the baseline is where the line will be drawn.
+    const QTextBlock block = document()->findBlockByNumber(std::min(line, document()->blockCount() - 1));
+    const QRectF rect = blockBoundingGeometry(block).translated(contentOffset());
     const QFontMetricsF metrics(font());
-    return contentOffset().y() + document()->documentMargin() + line * metrics.lineSpacing()
-        + metrics.ascent();
+    qreal baseline = rect.top() + document()->documentMargin() + metrics.ascent();
+    if (block.layout() && block.layout()->lineCount() > 0)
+        baseline = rect.top() + block.layout()->lineAt(0).y() + block.layout()->lineAt(0).ascent();
+    // Past the end of the text: where the line would stand.
+    return baseline + (line - block.blockNumber()) * metrics.lineSpacing();
 }
 
 void NameBox::keyPressEvent(QKeyEvent *event)
