@@ -536,8 +536,14 @@ void frmMain::updateMarks()
                           [list = File1](const QByteArray &name) { return list->isListed(name); });
     };
     const auto feed = [&](PassForecast &forecast, int from, int to) {
-        for (int i = from; i < to; ++i)
-            forecast.next(rowWithName(i, NewNames[size_t(i)]));
+        forecast.reserve(to - from);
+        for (int i = from; i < to; ++i) {
+            // Most rows keep their names; those need no row made for them.
+            if (!hidden && NewNames[size_t(i)] == File1->List(i))
+                forecast.skipUnchanged();
+            else
+                forecast.next(rowWithName(i, NewNames[size_t(i)]));
+        }
     };
     while (m_marksChunks.size() < wholeChunks) {
         const int start = int(m_marksChunks.size()) * kMarksChunk;

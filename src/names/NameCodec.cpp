@@ -1,5 +1,6 @@
 #include "names/NameCodec.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tolvane {
@@ -134,6 +135,9 @@ QByteArray encodeFileName(const QString &name)
 {
     const QChar *in = name.constData();
     const qsizetype size = name.size();
+    // Most names are plain ASCII, which is its own encoding.
+    if (std::all_of(in, in + size, [](QChar unit) { return unit.unicode() < 0x80; }))
+        return name.toLatin1();
     // A code unit gives at most three bytes (a pair gives four for two units).
     QByteArray bytes(size * 3, Qt::Uninitialized);
     char *out = bytes.data();

@@ -40,7 +40,7 @@ PassForecast::PassForecast(const PassForecast *base)
 {
 }
 
-int PassForecast::touchedState(const QByteArray &name) const
+int PassForecast::touchedState(const Name &name) const
 {
     for (const PassForecast *layer = this; layer; layer = layer->m_base) {
         const auto found = layer->m_touched.constFind(name);
@@ -50,10 +50,10 @@ int PassForecast::touchedState(const QByteArray &name) const
     return -2;
 }
 
-bool PassForecast::taken(const QByteArray &name) const
+bool PassForecast::taken(const Name &name) const
 {
     const int state = touchedState(name);
-    return state == -2 ? m_inFolder(name) : state != kFreed;
+    return state == -2 ? m_inFolder(name.bytes) : state != kFreed;
 }
 
 RowPrediction PassForecast::next(const RenameRow &row)
@@ -61,18 +61,18 @@ RowPrediction PassForecast::next(const RenameRow &row)
     const int i = m_row++;
     if (row.current == row.newName)
         return {};
-    const QByteArray target = encodeFileName(row.newName);
-    if (const NameRule rule = checkName(target); rule != NameRule::Fits)
+    const Name target(encodeFileName(row.newName));
+    if (const NameRule rule = checkName(target.bytes); rule != NameRule::Fits)
         return {RowForecast::Fail, reasonFor(rule)};
     if (taken(target)) {
         FailReason reason = FailReason::TakenByUnlisted;
         if (touchedState(target) >= 0)
             reason = FailReason::TakenByEarlierRow;
-        else if (m_isListed(target))
+        else if (m_isListed(target.bytes))
             reason = FailReason::TakenByListedFile;
         return {RowForecast::Fail, reason};
     }
-    m_touched.insert(row.currentBytes, kFreed);
+    m_touched.insert(Name(row.currentBytes), kFreed);
     m_touched.insert(target, i);
     return {RowForecast::Rename, FailReason::None};
 }

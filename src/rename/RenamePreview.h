@@ -52,17 +52,31 @@ public:
     explicit PassForecast(const PassForecast *base);
 
     RowPrediction next(const RenameRow &row);
+    // The next row keeps its name: the same as next() with an unchanged row, without the row.
+    void skipUnchanged() { ++m_row; }
+    // Makes room for the names of this many rows.
+    void reserve(int rows) { m_touched.reserve(2 * rows); }
 
 private:
+    // A name with its hash, worked out once however many layers it is looked up in.
+    struct Name {
+        QByteArray bytes;
+        size_t hash;
+
+        explicit Name(QByteArray name) : bytes(std::move(name)), hash(qHash(bytes)) {}
+        bool operator==(const Name &other) const { return hash == other.hash && bytes == other.bytes; }
+        friend size_t qHash(const Name &name, size_t seed) noexcept { return name.hash ^ seed; }
+    };
+
     static constexpr int kFreed = -1;
     // kFreed for a name renamed away, the row given it, or -2 for a name untouched here.
-    int touchedState(const QByteArray &name) const;
-    bool taken(const QByteArray &name) const;
+    int touchedState(const Name &name) const;
+    bool taken(const Name &name) const;
 
     NameTest m_inFolder;
     NameTest m_isListed;
     const PassForecast *m_base = nullptr;
-    QHash<QByteArray, int> m_touched;
+    QHash<Name, int> m_touched;
     int m_row = 0; // the next row
 };
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <random>
 
@@ -162,6 +163,50 @@ TEST(RenamePreviewProperty, AgreesWithThePassOnRandomTables)
         const QString predicted = letters(predictions);
         ASSERT_EQ(runPass(dir.path(), files, newNames), predicted)
             << "files " << files.join(u',').toStdString() << " new " << newNames.join(u',').toStdString();
+    }
+}
+
+
+// The window keeps the forecast of the rows before the page in layers, each going on from the
+// one before, and passes over rows that keep their names: that must foretell what one
+// forecast fed every row foretells.
+TEST(RenamePreviewProperty, AForecastInLayersAgreesWithOneInOnePiece)
+{
+    std::mt19937 random(20261214);
+    const QStringList pool{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                           QStringLiteral("e"), QStringLiteral("A"), QStringLiteral("x"), QString()};
+    for (int round = 0; round < 300; ++round) {
+        const QSet<QByteArray> folder{"a", "b", "c", "d", "e", "x"};
+        QStringList files = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                             QStringLiteral("e")};
+        std::shuffle(files.begin(), files.end(), random);
+        std::vector<RenameRow> rows;
+        for (const QString &file : files) {
+            const QString newName = random() % 3 == 0 ? file : pool.at(int(random() % pool.size()));
+            rows.push_back({file, file.toUtf8(), newName});
+        }
+        const auto inFolder = [&folder](const QByteArray &name) { return folder.contains(name); };
+        const auto isListed = [&files](const QByteArray &name) { return files.contains(QString::fromUtf8(name)); };
+
+        PassForecast whole(inFolder, isListed);
+        QString expected;
+        for (const RenameRow &row : rows)
+            expected += letters({whole.next(row)});
+
+        std::vector<std::unique_ptr<PassForecast>> layers;
+        layers.push_back(std::make_unique<PassForecast>(inFolder, isListed));
+        QString layered;
+        for (const RenameRow &row : rows) {
+            if (random() % 2)
+                layers.push_back(std::make_unique<PassForecast>(layers.back().get()));
+            if (row.current == row.newName) {
+                layers.back()->skipUnchanged();
+                layered += letters({RowPrediction{}});
+            } else {
+                layered += letters({layers.back()->next(row)});
+            }
+        }
+        ASSERT_EQ(layered, expected) << "layers " << layers.size();
     }
 }
 
