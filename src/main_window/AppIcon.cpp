@@ -6,8 +6,7 @@ namespace tolvane {
 
 QIcon appIcon()
 {
-    return QIcon::fromTheme(QStringLiteral("org.tolvane.Tolvane"),
-                            QIcon(QStringLiteral(":/icons/tolvane.png")));
+    return QIcon(QStringLiteral(":/icons/tolvane.png"));
 }
 
 } // namespace tolvane
