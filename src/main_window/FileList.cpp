@@ -63,6 +63,13 @@ QByteArray FileList::listBytes(int i) const
     return QByteArray(bytes.constData(), bytes.size());
 }
 
+QByteArrayView FileList::listBytesView(int i) const
+{
+    if (i < 0 || i >= listCount())
+        return {};
+    return bytesOf(size_t(m_shown[size_t(i)]));
+}
+
 namespace {
 
 // A folder that is not found because its whole place has gone (a removed stick, an

@@ -40,6 +40,8 @@ public:
     Q_INVOKABLE QString List(int i) const;
     // Entry i as the exact bytes the folder holds; empty at or past the end.
     QByteArray listBytes(int i) const;
+    // The same without a copy: good until the folder is read again.
+    QByteArrayView listBytesView(int i) const;
     // Which folder the list was read from.
     FolderIdentity folderIdentity() const;
     // Every name the folder held when it was read, as bytes: the listed files and all the

@@ -538,11 +538,11 @@ void frmMain::updateMarks()
     const auto feed = [&](PassForecast &forecast, int from, int to) {
         forecast.reserve(to - from);
         for (int i = from; i < to; ++i) {
-            // Most rows keep their names; those need no row made for them.
-            if (!hidden && NewNames[size_t(i)] == File1->List(i))
-                forecast.skipUnchanged();
+            const QString current = File1->List(i);
+            if (!hidden)
+                forecast.next(current, File1->listBytesView(i), NewNames[size_t(i)]);
             else
-                forecast.next(rowWithName(i, NewNames[size_t(i)]));
+                forecast.next(current, File1->listBytesView(i), joinExtension(NewNames[size_t(i)], FileExts[size_t(i)]));
         }
     };
     while (m_marksChunks.size() < wholeChunks) {

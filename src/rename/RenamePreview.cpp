@@ -3,6 +3,10 @@
 #include "names/NameCodec.h"
 #include "rename/NameRules.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 
 namespace tolvane {
 
@@ -40,40 +44,99 @@ PassForecast::PassForecast(const PassForecast *base)
 {
 }
 
-int PassForecast::touchedState(const Name &name) const
+void PassForecast::reserve(int rows)
+{
+    // Two names a row at most, the table at most half full.
+    size_t wanted = 16;
+    while (wanted < size_t(4 * std::max(rows, 0)))
+        wanted *= 2;
+    if (wanted <= m_slots.size())
+        return;
+    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(wanted));
+    for (const Slot &slot : old) {
+        if (slot.bytes) {
+            size_t at = slot.hash & (m_slots.size() - 1);
+            while (m_slots[at].bytes)
+                at = (at + 1) & (m_slots.size() - 1);
+            m_slots[at] = slot;
+        }
+    }
+}
+
+size_t PassForecast::slotFor(size_t hash, QByteArrayView name) const
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t at = hash & mask;
+    while (m_slots[at].bytes && !(m_slots[at].hash == hash && QByteArrayView(m_slots[at].bytes, m_slots[at].size) == name))
+        at = (at + 1) & mask;
+    return at;
+}
+
+const char *PassForecast::keep(QByteArrayView name)
+{
+    const size_t size = size_t(std::max<qsizetype>(name.size(), 1));
+    if (size > m_left) {
+        const size_t block = std::max<size_t>(size, 16 * 1024);
+        m_blocks.push_back(std::make_unique<char[]>(block));
+        m_free = m_blocks.back().get();
+        m_left = block;
+    }
+    char *const kept = m_free;
+    std::memcpy(kept, name.data(), size_t(name.size()));
+    m_free += size;
+    m_left -= size;
+    return kept;
+}
+
+void PassForecast::put(size_t hash, QByteArrayView name, int state)
+{
+    if (2 * (m_used + 1) > qsizetype(m_slots.size()))
+        reserve(int(std::max<size_t>(m_slots.size(), 16)));
+    Slot &slot = m_slots[slotFor(hash, name)];
+    if (!slot.bytes) {
+        slot = {hash, keep(name), name.size(), state};
+        ++m_used;
+    }
+    slot.state = state;
+}
+
+int PassForecast::touchedState(size_t hash, QByteArrayView name) const
 {
     for (const PassForecast *layer = this; layer; layer = layer->m_base) {
-        const auto found = layer->m_touched.constFind(name);
-        if (found != layer->m_touched.constEnd())
-            return found.value();
+        if (layer->m_slots.empty())
+            continue;
+        const Slot &slot = layer->m_slots[layer->slotFor(hash, name)];
+        if (slot.bytes)
+            return slot.state;
     }
-    return -2;
+    return kUntouched;
 }
 
-bool PassForecast::taken(const Name &name) const
+bool PassForecast::taken(size_t hash, const QByteArray &name) const
 {
-    const int state = touchedState(name);
-    return state == -2 ? m_inFolder(name.bytes) : state != kFreed;
+    const int state = touchedState(hash, name);
+    return state == kUntouched ? m_inFolder(name) : state != kFreed;
 }
 
-RowPrediction PassForecast::next(const RenameRow &row)
+RowPrediction PassForecast::next(const QString &current, QByteArrayView currentBytes, const QString &newName)
 {
     const int i = m_row++;
-    if (row.current == row.newName)
+    if (current == newName)
         return {};
-    const Name target(encodeFileName(row.newName));
-    if (const NameRule rule = checkName(target.bytes); rule != NameRule::Fits)
+    const QByteArray target = encodeFileName(newName);
+    if (const NameRule rule = checkName(target); rule != NameRule::Fits)
         return {RowForecast::Fail, reasonFor(rule)};
-    if (taken(target)) {
+    const size_t targetHash = qHash(QByteArrayView(target));
+    if (taken(targetHash, target)) {
         FailReason reason = FailReason::TakenByUnlisted;
-        if (touchedState(target) >= 0)
+        if (touchedState(targetHash, target) >= 0)
             reason = FailReason::TakenByEarlierRow;
-        else if (m_isListed(target.bytes))
+        else if (m_isListed(target))
             reason = FailReason::TakenByListedFile;
         return {RowForecast::Fail, reason};
     }
-    m_touched.insert(Name(row.currentBytes), kFreed);
-    m_touched.insert(target, i);
+    put(qHash(currentBytes), currentBytes, kFreed);
+    put(targetHash, target, i);
     return {RowForecast::Rename, FailReason::None};
 }
 

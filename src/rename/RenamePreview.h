@@ -3,11 +3,12 @@
 #include "rename/RenamePass.h"
 
 #include <QByteArray>
-#include <QHash>
+#include <QByteArrayView>
 #include <QSet>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tolvane {
@@ -51,32 +52,42 @@ public:
     // Goes on from where base stopped, without changing it (base must outlive this).
     explicit PassForecast(const PassForecast *base);
 
-    RowPrediction next(const RenameRow &row);
-    // The next row keeps its name: the same as next() with an unchanged row, without the row.
-    void skipUnchanged() { ++m_row; }
+    RowPrediction next(const RenameRow &row) { return next(row.current, row.currentBytes, row.newName); }
+    // The same for a row given in parts; currentBytes need only live for the call.
+    RowPrediction next(const QString &current, QByteArrayView currentBytes, const QString &newName);
     // Makes room for the names of this many rows.
-    void reserve(int rows) { m_touched.reserve(2 * rows); }
+    void reserve(int rows);
 
 private:
-    // A name with its hash, worked out once however many layers it is looked up in.
-    struct Name {
-        QByteArray bytes;
-        size_t hash;
-
-        explicit Name(QByteArray name) : bytes(std::move(name)), hash(qHash(bytes)) {}
-        bool operator==(const Name &other) const { return hash == other.hash && bytes == other.bytes; }
-        friend size_t qHash(const Name &name, size_t seed) noexcept { return name.hash ^ seed; }
-    };
-
     static constexpr int kFreed = -1;
-    // kFreed for a name renamed away, the row given it, or -2 for a name untouched here.
-    int touchedState(const Name &name) const;
-    bool taken(const Name &name) const;
+    static constexpr int kUntouched = -2;
+
+    // The names this layer touched, in an open-addressed table, with their bytes copied into
+    // blocks of its own: a name costs no allocation of its own, and its hash is worked out
+    // once however many layers it is looked up in.
+    struct Slot {
+        size_t hash = 0;
+        const char *bytes = nullptr; // none: a free slot
+        qsizetype size = 0;
+        int state = kUntouched;
+    };
+    // The slot holding name, or the free slot where it would go; the table must not be empty.
+    size_t slotFor(size_t hash, QByteArrayView name) const;
+    void put(size_t hash, QByteArrayView name, int state);
+    const char *keep(QByteArrayView name);
+
+    // kFreed for a name renamed away, the row given it, or kUntouched for a name untouched.
+    int touchedState(size_t hash, QByteArrayView name) const;
+    bool taken(size_t hash, const QByteArray &name) const;
 
     NameTest m_inFolder;
     NameTest m_isListed;
     const PassForecast *m_base = nullptr;
-    QHash<Name, int> m_touched;
+    std::vector<Slot> m_slots; // a power of two of them, at most half used
+    qsizetype m_used = 0;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char *m_free = nullptr; // room left in the last block
+    size_t m_left = 0;
     int m_row = 0; // the next row
 };
 

@@ -168,18 +168,30 @@ TEST(RenamePreviewProperty, AgreesWithThePassOnRandomTables)
 
 
 // The window keeps the forecast of the rows before the page in layers, each going on from the
-// one before, and passes over rows that keep their names: that must foretell what one
-// forecast fed every row foretells.
+// one before: that must foretell what one forecast fed every row foretells.
 TEST(RenamePreviewProperty, AForecastInLayersAgreesWithOneInOnePiece)
 {
     std::mt19937 random(20261214);
-    const QStringList pool{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
-                           QStringLiteral("e"), QStringLiteral("A"), QStringLiteral("x"), QString()};
+    // Up to 104 files named by two letters, so that a layer may hold many names.
+    QStringList names;
+    for (const char first : {'a', 'b', 'c', 'd'}) {
+        for (char second = 'a'; second <= 'z'; ++second)
+            names.append(QString(QLatin1Char(first)) + QLatin1Char(second));
+    }
+    // New names: the files' own, names no file has (so that renames go through and fill the
+    // layers), one that differs only in case, an unlisted entry and an empty one.
+    QStringList pool = names;
+    for (int i = 0; i < 100; ++i)
+        pool << QStringLiteral("new %1").arg(i);
+    pool << QStringLiteral("AA") << QStringLiteral("x") << QString();
     for (int round = 0; round < 300; ++round) {
-        const QSet<QByteArray> folder{"a", "b", "c", "d", "e", "x"};
-        QStringList files = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
-                             QStringLiteral("e")};
+        QStringList files = names;
         std::shuffle(files.begin(), files.end(), random);
+        const bool many = round % 5 == 0;
+        files = files.mid(0, 2 + int(random() % (many ? 103 : 8)));
+        QSet<QByteArray> folder{"x"};
+        for (const QString &file : files)
+            folder.insert(file.toUtf8());
         std::vector<RenameRow> rows;
         for (const QString &file : files) {
             const QString newName = random() % 3 == 0 ? file : pool.at(int(random() % pool.size()));
@@ -197,14 +209,9 @@ TEST(RenamePreviewProperty, AForecastInLayersAgreesWithOneInOnePiece)
         layers.push_back(std::make_unique<PassForecast>(inFolder, isListed));
         QString layered;
         for (const RenameRow &row : rows) {
-            if (random() % 2)
+            if (random() % (many ? 64 : 4) == 0)
                 layers.push_back(std::make_unique<PassForecast>(layers.back().get()));
-            if (row.current == row.newName) {
-                layers.back()->skipUnchanged();
-                layered += letters({RowPrediction{}});
-            } else {
-                layered += letters({layers.back()->next(row)});
-            }
+            layered += letters({layers.back()->next(row)});
         }
         ASSERT_EQ(layered, expected) << "layers " << layers.size();
     }
