@@ -131,6 +131,20 @@ QString decodeFileName(QByteArrayView bytes)
     return name;
 }
 
+void encodeFileName(const QString &name, QByteArray *bytes)
+{
+    const QChar *in = name.constData();
+    const qsizetype size = name.size();
+    if (!std::all_of(in, in + size, [](QChar unit) { return unit.unicode() < 0x80; })) {
+        *bytes = encodeFileName(name);
+        return;
+    }
+    bytes->resize(size);
+    char *out = bytes->data();
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = static_cast<char>(in[i].unicode());
+}
+
 QByteArray encodeFileName(const QString &name)
 {
     const QChar *in = name.constData();

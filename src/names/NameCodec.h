@@ -13,5 +13,7 @@ namespace tolvane {
 // A lone surrogate outside U+DC80..U+DCFF (impossible from decoding) encodes as U+FFFD.
 QString decodeFileName(QByteArrayView bytes);
 QByteArray encodeFileName(const QString &name);
+// The same into bytes, whose room is used again: for loops over many names.
+void encodeFileName(const QString &name, QByteArray *bytes);
 
 } // namespace tolvane

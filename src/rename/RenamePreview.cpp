@@ -3,6 +3,8 @@
 #include "names/NameCodec.h"
 #include "rename/NameRules.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -29,6 +31,12 @@ FailReason reasonFor(NameRule rule)
         return FailReason::TooLong;
     }
     return FailReason::None;
+}
+
+// Seeded as QHash seeds its hashes, so that names made to collide cannot slow the table down.
+size_t hashOf(QByteArrayView name)
+{
+    return qHash(name, QHashSeed::globalSeed());
 }
 
 } // namespace
@@ -123,10 +131,11 @@ RowPrediction PassForecast::next(const QString &current, QByteArrayView currentB
     const int i = m_row++;
     if (current == newName)
         return {};
-    const QByteArray target = encodeFileName(newName);
+    encodeFileName(newName, &m_target);
+    const QByteArray &target = m_target;
     if (const NameRule rule = checkName(target); rule != NameRule::Fits)
         return {RowForecast::Fail, reasonFor(rule)};
-    const size_t targetHash = qHash(QByteArrayView(target));
+    const size_t targetHash = hashOf(target);
     if (taken(targetHash, target)) {
         FailReason reason = FailReason::TakenByUnlisted;
         if (touchedState(targetHash, target) >= 0)
@@ -135,7 +144,7 @@ RowPrediction PassForecast::next(const QString &current, QByteArrayView currentB
             reason = FailReason::TakenByListedFile;
         return {RowForecast::Fail, reason};
     }
-    put(qHash(currentBytes), currentBytes, kFreed);
+    put(hashOf(currentBytes), currentBytes, kFreed);
     put(targetHash, target, i);
     return {RowForecast::Rename, FailReason::None};
 }

@@ -88,6 +88,7 @@ private:
     std::vector<std::unique_ptr<char[]>> m_blocks;
     char *m_free = nullptr; // room left in the last block
     size_t m_left = 0;
+    QByteArray m_target; // the new name being looked at, its room used again row after row
     int m_row = 0; // the next row
 };
 
