@@ -201,24 +201,20 @@ SysError FileList::read(const QString &path, bool force)
         m_entries.clear();
         m_entriesOf.reset();
         if (m_filesInOrder) {
-            // Every name of a list the table holds is shown or matched, so all are decoded
-            // now, in the order the folder gave them, which reads the names block straight
-            // through; the sort then only moves them.
-            std::vector<QString> decoded;
-            decoded.reserve(m_files.size());
-            for (const Entry &file : m_files)
-                decoded.push_back(decodeFileName(listing->entries[file.entry].bytes));
             std::vector<int> order(m_files.size());
             std::iota(order.begin(), order.end(), 0);
             sortByName(order.begin(), order.end(), order.end());
             std::vector<Entry> sorted;
             sorted.reserve(m_files.size());
-            m_names.reserve(m_files.size());
-            for (const int i : order) {
+            for (const int i : order)
                 sorted.push_back(m_files[size_t(i)]);
-                m_names.push_back(std::move(decoded[size_t(i)]));
-            }
             m_files = std::move(sorted);
+            // Every name of a list the table holds is shown or matched, so all are decoded
+            // now, in list order: the strings then lie in memory in the order the table, the
+            // pages and the marks go through them.
+            m_names.reserve(m_files.size());
+            for (size_t file = 0; file < m_files.size(); ++file)
+                m_names.push_back(decodeFileName(bytesOf(file)));
         }
         filter();
     }
