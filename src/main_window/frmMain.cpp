@@ -626,7 +626,12 @@ void frmMain::txtNewNames_KeyDown(int keyCode)
         target = std::min(vscOffset->value() + vscOffset->pageStep(), vscOffset->maximum());
     else
         return;
-    vscOffset->setValue(target);
+    // A new value stores the page and draws the next one through vscOffset_Change; doing it
+    // again here would only read back the page just drawn.
+    if (target != vscOffset->value()) {
+        vscOffset->setValue(target);
+        return;
+    }
     ReadNewNames();
     RefreshList();
 }
