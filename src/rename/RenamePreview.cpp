@@ -104,14 +104,17 @@ void PassForecast::put(size_t hash, QByteArrayView name, int state)
     if (!slot.bytes) {
         slot = {hash, keep(name), name.size(), state};
         ++m_used;
+        const size_t bit = filterBit(hash);
+        m_filter[bit / 64] |= quint64(1) << (bit % 64);
     }
     slot.state = state;
 }
 
 int PassForecast::touchedState(size_t hash, QByteArrayView name) const
 {
+    const size_t bit = filterBit(hash);
     for (const PassForecast *layer = this; layer; layer = layer->m_base) {
-        if (layer->m_slots.empty())
+        if (!(layer->m_filter[bit / 64] >> (bit % 64) & 1))
             continue;
         const Slot &slot = layer->m_slots[layer->slotFor(hash, name)];
         if (slot.bytes)

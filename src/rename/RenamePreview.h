@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -84,6 +85,12 @@ private:
     NameTest m_isListed;
     const PassForecast *m_base = nullptr;
     std::vector<Slot> m_slots; // a power of two of them, at most half used
+    // One bit for each name put here, so that a look through the layers passes over most
+    // layers that do not hold a name without touching their tables.
+    static constexpr size_t kFilterBits = 8192;
+    // Where a name falls in the filter: other bits of its hash than those placing it in a table.
+    static size_t filterBit(size_t hash) { return ((hash >> 13) ^ (hash >> 29)) % kFilterBits; }
+    std::array<quint64, kFilterBits / 64> m_filter{};
     qsizetype m_used = 0;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     char *m_free = nullptr; // room left in the last block
