@@ -6,7 +6,7 @@ NameRule checkName(const QByteArray &name)
 {
     if (name.isEmpty())
         return NameRule::Empty;
-    if (name == "." || name == "..")
+    if (name.size() <= 2 && (name == "." || name == ".."))
         return NameRule::DotName;
     if (name.contains('/'))
         return NameRule::HoldsSlash;
