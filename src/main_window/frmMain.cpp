@@ -750,7 +750,10 @@ void frmMain::Rename(qint16 i)
 
 RenameRow frmMain::passRow(int i) const
 {
-    return {File1->List(i), File1->listBytes(i), NewNames[size_t(i)]};
+    // The listed name's bytes are lent, not copied: a row is renamed before anything can
+    // read the folder again (a failure's prompt comes after its row is done).
+    const QByteArrayView bytes = File1->listBytesView(i);
+    return {File1->List(i), QByteArray::fromRawData(bytes.data(), bytes.size()), NewNames[size_t(i)]};
 }
 
 RenameInFolder frmMain::renameInFolder()

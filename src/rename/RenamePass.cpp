@@ -4,19 +4,31 @@
 
 namespace tolvane {
 
-RowOutcome renameRow(const RenameRow &row, const RenameInFolder &renameInFolder)
+namespace {
+
+// The same as renameRow, encoding the new name into target, whose room is used again.
+RowOutcome renameRowInto(const RenameRow &row, const RenameInFolder &renameInFolder, QByteArray *target)
 {
     if (row.current == row.newName)
         return RowOutcome::Unchanged;
-    return renameInFolder(row.currentBytes, encodeFileName(row.newName)) ? RowOutcome::Renamed
-                                                                         : RowOutcome::Failed;
+    encodeFileName(row.newName, target);
+    return renameInFolder(row.currentBytes, *target) ? RowOutcome::Renamed : RowOutcome::Failed;
+}
+
+} // namespace
+
+RowOutcome renameRow(const RenameRow &row, const RenameInFolder &renameInFolder)
+{
+    QByteArray target;
+    return renameRowInto(row, renameInFolder, &target);
 }
 
 bool renamePass(int count, const std::function<RenameRow(int row)> &rowAt,
                 const RenameInFolder &renameInFolder, const RenamePassCallbacks &callbacks)
 {
+    QByteArray target;
     for (int i = 0; i < count; ++i) {
-        switch (renameRow(rowAt(i), renameInFolder)) {
+        switch (renameRowInto(rowAt(i), renameInFolder, &target)) {
         case RowOutcome::Unchanged:
             break;
         case RowOutcome::Renamed:
