@@ -6,7 +6,7 @@ namespace tolvane {
 
 QIcon appIcon()
 {
-    return QIcon(QStringLiteral(":/icons/tolvane.png"));
+    return QIcon(QStringLiteral(":/icons/tolvane-64.png"));
 }
 
 } // namespace tolvane
