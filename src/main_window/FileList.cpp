@@ -48,10 +48,7 @@ QString FileList::List(int i) const
 {
     if (i < 0 || i >= listCount())
         return {};
-    // The names of a list too long for the table are decoded as they are asked for: most are
-    // never shown.
-    const size_t file = size_t(m_shown[size_t(i)]);
-    return m_names.empty() ? decodeFileName(bytesOf(file)) : m_names[file];
+    return nameOf(size_t(m_shown[size_t(i)]));
 }
 
 QByteArray FileList::listBytes(int i) const
@@ -234,7 +231,7 @@ void FileList::filter()
         m_folded.clear();
         m_folded.reserve(m_files.size());
         for (size_t file = 0; file < m_files.size(); ++file)
-            m_folded.push_back(foldCase(m_names.empty() ? decodeFileName(bytesOf(file)) : m_names[file]));
+            m_folded.push_back(foldCase(nameOf(file)));
     }
     for (size_t i = 0; i < m_files.size(); ++i) {
         if (all || m_matcher.matchesFolded(m_folded[i]))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "names/FilterPattern.h"
+#include "names/NameCodec.h"
 #include "platform/FolderListing.h"
 
 #include <QByteArray>
@@ -66,6 +67,8 @@ private:
     };
     // The name of m_files[file] exactly as the folder holds it.
     const QByteArray &bytesOf(size_t file) const { return m_listing->entries[m_files[file].entry].bytes; }
+    // The name of m_files[file] as text: kept for a list the table holds, else decoded now.
+    QString nameOf(size_t file) const { return m_names.empty() ? decodeFileName(bytesOf(file)) : m_names[file]; }
     SysError read(const QString &path, bool force);
     void filter();
     // Puts the files [first, last) index in natural order from first to middle, the ones

@@ -94,9 +94,9 @@ std::array<qreal, kPageRows> PageGutter::baselines() const
 int PageGutter::lineAt(int y) const
 {
     const QFontMetricsF metrics(m_lines->font());
-    const qreal offset = lineOffset();
+    const std::array<qreal, kPageRows> lines = baselines();
     for (int line = 0; line < kPageRows; ++line) {
-        const qreal top = offset + m_lines->lineBaseline(line) - metrics.ascent();
+        const qreal top = lines[size_t(line)] - metrics.ascent();
         if (y >= top && y < top + metrics.lineSpacing())
             return line;
     }

@@ -525,9 +525,10 @@ void frmMain::updateMarks()
         return;
     m_marksChunks.resize(valid);
 
-    const auto rowWithName = [&](int i, const QString &name) {
-        return RenameRow{File1->List(i), File1->listBytes(i),
-                         hidden ? joinExtension(name, FileExts[size_t(i)]) : name};
+    // Row i given name, with its hidden extension put back.
+    const auto feedRow = [&](PassForecast &forecast, int i, const QString &name) {
+        return forecast.next(File1->List(i), File1->listBytesView(i),
+                             hidden ? joinExtension(name, FileExts[size_t(i)]) : name);
     };
     const auto newLayer = [&](const PassForecast *base) {
         return base ? std::make_unique<PassForecast>(base)
@@ -537,13 +538,8 @@ void frmMain::updateMarks()
     };
     const auto feed = [&](PassForecast &forecast, int from, int to) {
         forecast.reserve(to - from);
-        for (int i = from; i < to; ++i) {
-            const QString current = File1->List(i);
-            if (!hidden)
-                forecast.next(current, File1->listBytesView(i), NewNames[size_t(i)]);
-            else
-                forecast.next(current, File1->listBytesView(i), joinExtension(NewNames[size_t(i)], FileExts[size_t(i)]));
-        }
+        for (int i = from; i < to; ++i)
+            feedRow(forecast, i, NewNames[size_t(i)]);
     };
     while (m_marksChunks.size() < wholeChunks) {
         const int start = int(m_marksChunks.size()) * kMarksChunk;
@@ -564,7 +560,7 @@ void frmMain::updateMarks()
     QStringList reasons;
     for (int k = 0; k < kPageRows; ++k) {
         const int row = first + k;
-        const RowPrediction prediction = row < count ? onPage.next(rowWithName(row, page[size_t(k)])) : RowPrediction{};
+        const RowPrediction prediction = row < count ? feedRow(onPage, row, page[size_t(k)]) : RowPrediction{};
         marks.append(prediction.forecast == RowForecast::Rename ? PageGutter::kRename
                      : prediction.forecast == RowForecast::Fail ? PageGutter::kFail
                                                                 : PageGutter::kUnchanged);

@@ -135,26 +135,11 @@ void encodeFileName(const QString &name, QByteArray *bytes)
 {
     const QChar *in = name.constData();
     const qsizetype size = name.size();
-    if (!std::all_of(in, in + size, [](QChar unit) { return unit.unicode() < 0x80; })) {
-        *bytes = encodeFileName(name);
-        return;
-    }
-    bytes->resize(size);
+    // A code unit gives at most three bytes (a pair gives four for two units); most names are
+    // plain ASCII, a byte a unit.
+    const bool ascii = std::all_of(in, in + size, [](QChar unit) { return unit.unicode() < 0x80; });
+    bytes->resize(ascii ? size : size * 3);
     char *out = bytes->data();
-    for (qsizetype i = 0; i < size; ++i)
-        out[i] = static_cast<char>(in[i].unicode());
-}
-
-QByteArray encodeFileName(const QString &name)
-{
-    const QChar *in = name.constData();
-    const qsizetype size = name.size();
-    // Most names are plain ASCII, which is its own encoding.
-    if (std::all_of(in, in + size, [](QChar unit) { return unit.unicode() < 0x80; }))
-        return name.toLatin1();
-    // A code unit gives at most three bytes (a pair gives four for two units).
-    QByteArray bytes(size * 3, Qt::Uninitialized);
-    char *out = bytes.data();
     qsizetype written = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = in[i].unicode();
@@ -171,7 +156,13 @@ QByteArray encodeFileName(const QString &name)
             appendUtf8(out, written, unit);
         }
     }
-    bytes.truncate(written);
+    bytes->truncate(written);
+}
+
+QByteArray encodeFileName(const QString &name)
+{
+    QByteArray bytes;
+    encodeFileName(name, &bytes);
     return bytes;
 }
 

@@ -62,12 +62,8 @@ void PassForecast::reserve(int rows)
         return;
     std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(wanted));
     for (const Slot &slot : old) {
-        if (slot.bytes) {
-            size_t at = slot.hash & (m_slots.size() - 1);
-            while (m_slots[at].bytes)
-                at = (at + 1) & (m_slots.size() - 1);
-            m_slots[at] = slot;
-        }
+        if (slot.bytes)
+            m_slots[slotFor(slot.hash, QByteArrayView(slot.bytes, slot.size))] = slot;
     }
 }
 
@@ -98,8 +94,9 @@ const char *PassForecast::keep(QByteArrayView name)
 
 void PassForecast::put(size_t hash, QByteArrayView name, int state)
 {
+    // Full to half: four times the slots (room for as many rows as there are slots now).
     if (2 * (m_used + 1) > qsizetype(m_slots.size()))
-        reserve(int(std::max<size_t>(m_slots.size(), 16)));
+        reserve(int(m_slots.size()));
     Slot &slot = m_slots[slotFor(hash, name)];
     if (!slot.bytes) {
         slot = {hash, keep(name), name.size(), state};
