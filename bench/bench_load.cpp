@@ -10,6 +10,7 @@
 // Usage: bench_load [rounds] [open|keystroke|page|refuse] (default 21 rounds, every step);
 // naming one step runs only that one, for a profiler.
 #include "BareFloors.h"
+#include "BenchPlace.h"
 #include "BenchTiming.h"
 
 #include "main_window/FileList.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
@@ -43,7 +43,7 @@ void makeFolder(const QString &path, int files, const char *stem = "track")
     for (int i = 0; i < files; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, "/%s %05d - artist.mp3", stem, (i * 7919) % files + 1);
-        ::close(::open(QByteArray(base + name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        createEmptyFile(base + name);
     }
 }
 
@@ -82,20 +82,15 @@ void expect(bool ok, const char *what)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const int rounds = benchRounds(argc, argv, 21);
     const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     const auto wanted = [&only](const char *step) { return only.isEmpty() || only == step; };
 
-    QTemporaryDir place;
-    setVolumeProvider(std::make_shared<FixedVolumeProvider>(QList<Volume>{{place.path(), QStringLiteral("Bench")}}));
-    QDir::setCurrent(place.path());
+    const BenchPlace place;
     frmMain window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        std::printf("the window was not shown\n");
+    showAndWait(window, "window");
     PaintCounter painted;
     window.txtNewNames->viewport()->installEventFilter(&painted);
 
@@ -137,9 +132,7 @@ int main(int argc, char **argv)
     box.setFont(window.txtNewNames->font());
     box.resize(window.txtNewNames->size());
     box.setLineWrapMode(QPlainTextEdit::NoWrap);
-    box.show();
-    if (!QTest::qWaitForWindowExposed(&box))
-        std::printf("the bare box was not shown\n");
+    showAndWait(box, "bare box");
     PaintCounter barePainted;
     box.viewport()->installEventFilter(&barePainted);
     // Gives the bare box 21 lines and draws them.

@@ -3,6 +3,7 @@
 // paired rounds against the same keystroke in a bare 21-line QPlainTextEdit; once with no
 // row changed and once with every row to be renamed (numbers added), the costliest case.
 // A frame is 16 ms. Usage: bench_marks [rounds] (default 21).
+#include "BenchPlace.h"
 #include "BenchTiming.h"
 
 #include "main_window/NameBox.h"
@@ -16,11 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,33 +26,26 @@ using namespace tolvane;
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const int rounds = benchRounds(argc, argv, 21);
 
-    QTemporaryDir place;
+    const BenchPlace place;
     const QByteArray base = QFile::encodeName(place.path());
     for (int i = 1; i <= 10000; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, "/track %05d - artist.mp3", i);
-        ::close(::open(QByteArray(base + name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        createEmptyFile(base + name);
     }
-    setVolumeProvider(std::make_shared<FixedVolumeProvider>(QList<Volume>{{place.path(), QStringLiteral("Bench")}}));
-    QDir::setCurrent(place.path());
     frmMain window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        std::printf("the window was not shown\n");
+    showAndWait(window, "window");
 
     QPlainTextEdit box;
     box.setFont(window.txtNewNames->font());
     box.resize(window.txtNewNames->size());
     box.setLineWrapMode(QPlainTextEdit::NoWrap);
     box.setPlainText(window.txtNewNames->toPlainText());
-    box.show();
-    if (!QTest::qWaitForWindowExposed(&box))
-        std::printf("the bare box was not shown\n");
+    showAndWait(box, "bare box");
 
     std::printf("%d paired rounds at 10,000 files, the window shown offscreen (%s)\n\n", rounds,
                 qPrintable(QApplication::platformName()));

@@ -4,6 +4,7 @@
 // trips it, its boxes answered from a queue) at 1,000, 2,000 and 10,000 rows against the
 // guarded pass alone. The rows are loaded again before every timed call, outside the timing.
 // Usage: bench_operations [rounds] (default 21).
+#include "BenchPlace.h"
 #include "BenchTiming.h"
 
 #include "main_window/FolderChooser.h"
@@ -21,10 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,8 +42,7 @@ void makeFolder(const QString &path, int files)
     for (int i = 0; i < files; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, "/track %05d - %s.mp3", i + 1, artists[i % 3]);
-        const QByteArray full = QFile::encodeName(path) + name;
-        ::close(::open(full.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        createEmptyFile(QFile::encodeName(path) + name);
     }
 }
 
@@ -56,14 +52,11 @@ const QString kFindA = QStringLiteral("a");
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const int rounds = benchRounds(argc, argv, 21);
 
-    QTemporaryDir place;
-    setVolumeProvider(std::make_shared<FixedVolumeProvider>(QList<Volume>{{place.path(), QStringLiteral("Bench")}}));
-    QDir::setCurrent(place.path());
+    const BenchPlace place;
     frmMain window;
 
     const auto folder = [&](int files) -> QString { return place.path() + QStringLiteral("/f%1").arg(files); };

@@ -7,6 +7,7 @@
 // The folders are made under TOLVANE_BENCH_DIR (default the temporary folder).
 // Usage: bench_rename [rounds] (default 7).
 #include "BareFloors.h"
+#include "BenchPlace.h"
 #include "BenchTiming.h"
 
 #include "main_window/FileList.h"
@@ -61,7 +62,7 @@ QString makeFolder(const QString &parent, const QString &name, const std::vector
     QDir().mkpath(path);
     const QByteArray base = QFile::encodeName(path) + '/';
     for (const std::string &file : files)
-        ::close(::open(QByteArray(base + file.c_str()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        createEmptyFile(base + file.c_str(), O_EXCL);
     ::sync();
     return path;
 }
@@ -109,16 +110,13 @@ QByteArray fileSystemOf(const QString &path)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessTold();
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int rounds = benchRounds(argc, argv, 7);
     // The folders go where TOLVANE_BENCH_DIR says (a tmpfs such as /dev/shm, or ext4).
     const QString parent = qEnvironmentVariable("TOLVANE_BENCH_DIR", QDir::tempPath());
 
-    QTemporaryDir place(parent + QStringLiteral("/tolvane-bench-XXXXXX"));
-    setVolumeProvider(std::make_shared<FixedVolumeProvider>(QList<Volume>{{place.path(), QStringLiteral("Bench")}}));
-    QDir::setCurrent(place.path());
+    const BenchPlace place(parent + QStringLiteral("/tolvane-bench-XXXXXX"));
     frmMain window;
     const std::vector<std::string> names = trackNames();
     std::vector<std::string> targets;
