@@ -203,17 +203,17 @@ bool appendNaturalKeyOfAscii(QByteArrayView name, std::string *key)
     const qsizetype size = name.size();
     KeyBuffer buffer(size);
     char *out = buffer.start;
+    constexpr quint64 kOnes = 0x0101010101010101u;
+    constexpr quint64 kHigh = 0x8080808080808080u;
     for (qsizetype i = 0; i < size;) {
         // Eight bytes at once while they are ASCII, up to the first digit among them: most
         // of a name goes this way. Each step works within bytes (nothing carries into the next
         // byte), so only finding the first digit depends on the order bytes lie in memory.
         // The key buffer has room for the sixteen bytes written even when fewer are kept.
-        constexpr quint64 kOnes = 0x0101010101010101u;
-        constexpr quint64 kHigh = 0x8080808080808080u;
-        quint64 chunk = 0;
+        quint64 chunk = kHigh; // past the end: taken a byte at a time
         if (size - i >= 8)
             std::memcpy(&chunk, bytes + i, 8);
-        if (size - i >= 8 && !(chunk & kHigh)) {
+        if (!(chunk & kHigh)) {
             // A byte's high bit is set where it is at least '0', and where it is at most '9'.
             const quint64 digits = ((chunk | kHigh) - kOnes * '0') & (kOnes * ('9' | 0x80) - chunk) & kHigh;
             const quint64 upper = ((chunk | kHigh) - kOnes * 'A') & (kOnes * ('Z' | 0x80) - chunk) & kHigh;
