@@ -143,18 +143,28 @@ void NameBox::setText(const QString &crlfText)
     m_drawnText = crlfText;
 }
 
-qreal NameBox::lineBaseline(int line) const
+void NameBox::lineBaselines(std::span<qreal> baselines) const
 {
-    // The line's block is laid out first if it is not yet (its geometry does that), so that
-    // the baseline is where the line will be drawn.
-    const QTextBlock block = document()->findBlockByNumber(std::min(line, document()->blockCount() - 1));
-    const QRectF rect = blockBoundingGeometry(block).translated(contentOffset());
+    // One walk down the blocks: each line's top is the one above it plus that line's height,
+    // as the box itself places them. Asking the box for each block's geometry in turn would
+    // walk from the top again for every line. A block is laid out, if it is not yet, when its
+    // height is asked for, so that each baseline is where the line will be drawn.
     const QFontMetricsF metrics(font());
-    qreal baseline = rect.top() + document()->documentMargin() + metrics.ascent();
-    if (block.layout() && block.layout()->lineCount() > 0)
-        baseline = rect.top() + block.layout()->lineAt(0).y() + block.layout()->lineAt(0).ascent();
-    // Past the end of the text: where the line would stand.
-    return baseline + (line - block.blockNumber()) * metrics.lineSpacing();
+    QTextBlock block = document()->firstBlock();
+    qreal top = blockBoundingGeometry(block).top() + contentOffset().y();
+    qreal last = top + document()->documentMargin() + metrics.ascent();
+    size_t line = 0;
+    for (; line < baselines.size() && block.isValid(); ++line, block = block.next()) {
+        const qreal height = blockBoundingRect(block).height();
+        const QTextLayout *layout = block.layout();
+        last = layout && layout->lineCount() > 0 ? top + layout->lineAt(0).y() + layout->lineAt(0).ascent()
+                                                 : top + document()->documentMargin() + metrics.ascent();
+        baselines[line] = last;
+        top += height;
+    }
+    // Past the end of the text: a line's spacing below the last one each.
+    for (qreal step = 1; line < baselines.size(); ++line, ++step)
+        baselines[line] = last + step * metrics.lineSpacing();
 }
 
 void NameBox::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include <span>
+
 class QTextCursor;
 
 namespace tolvane {
@@ -27,8 +29,10 @@ public:
     QString text() const;
     void setText(const QString &crlfText);
 
-    // The baseline of line `line` in the box's viewport, for the ">" column beside it.
-    qreal lineBaseline(int line) const;
+    // The baselines of the box's first lines in its viewport, one for each element of
+    // `baselines`, for the column of marks beside them. Lines past the end of the text are
+    // where they would stand.
+    void lineBaselines(std::span<qreal> baselines) const;
 
     static constexpr int kPageUp = 33;
     static constexpr int kPageDown = 34;

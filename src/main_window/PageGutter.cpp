@@ -85,9 +85,10 @@ qreal PageGutter::lineOffset() const
 std::array<qreal, kPageRows> PageGutter::baselines() const
 {
     std::array<qreal, kPageRows> lines{};
+    m_lines->lineBaselines(lines);
     const qreal offset = lineOffset();
-    for (int line = 0; line < kPageRows; ++line)
-        lines[size_t(line)] = offset + m_lines->lineBaseline(line);
+    for (qreal &line : lines)
+        line += offset;
     return lines;
 }
 
