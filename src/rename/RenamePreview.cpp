@@ -54,6 +54,14 @@ PassForecast::PassForecast(const PassForecast *base)
 
 void PassForecast::reserve(int rows)
 {
+    if (m_slots.empty())
+        m_plannedRows = std::max(m_plannedRows, rows);
+    else
+        grow(rows);
+}
+
+void PassForecast::grow(int rows)
+{
     // Two names a row at most, the table at most half full.
     size_t wanted = 16;
     while (wanted < size_t(4 * std::max(rows, 0)))
@@ -96,7 +104,7 @@ void PassForecast::put(size_t hash, QByteArrayView name, int state)
 {
     // Full to half: four times the slots (room for as many rows as there are slots now).
     if (2 * (m_used + 1) > qsizetype(m_slots.size()))
-        reserve(int(m_slots.size()));
+        grow(std::max(int(m_slots.size()), m_plannedRows));
     Slot &slot = m_slots[slotFor(hash, name)];
     if (!slot.bytes) {
         slot = {hash, keep(name), name.size(), state};

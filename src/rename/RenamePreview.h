@@ -54,9 +54,11 @@ public:
     explicit PassForecast(const PassForecast *base);
 
     RowPrediction next(const RenameRow &row) { return next(row.current, row.currentBytes, row.newName); }
-    // The same for a row given in parts; currentBytes need only live for the call.
+    // The same for a row given in parts. currentBytes are read only when newName differs from
+    // current, and need only live for the call.
     RowPrediction next(const QString &current, QByteArrayView currentBytes, const QString &newName);
-    // Makes room for the names of this many rows.
+    // Makes room for the names of this many rows, when the first name is put: rows that all
+    // keep their names cost no table.
     void reserve(int rows);
 
 private:
@@ -75,6 +77,7 @@ private:
     // The slot holding name, or the free slot where it would go; the table must not be empty.
     size_t slotFor(size_t hash, QByteArrayView name) const;
     void put(size_t hash, QByteArrayView name, int state);
+    void grow(int rows);
     const char *keep(QByteArrayView name);
 
     // kFreed for a name renamed away, the row given it, or kUntouched for a name untouched.
@@ -92,6 +95,7 @@ private:
     static size_t filterBit(size_t hash) { return ((hash >> 13) ^ (hash >> 29)) % kFilterBits; }
     std::array<quint64, kFilterBits / 64> m_filter{};
     qsizetype m_used = 0;
+    int m_plannedRows = 0; // the room asked for before the first name was put
     std::vector<std::unique_ptr<char[]>> m_blocks;
     char *m_free = nullptr; // room left in the last block
     size_t m_left = 0;

@@ -79,6 +79,17 @@ TEST_F(Marks, FollowTheKeysTypedOnThePage)
     typeText(box, QStringLiteral("ghost"));
     EXPECT_EQ(marksOf(*window).mid(3), QString(18, u'.'));
 
+    // A name that an earlier row gives up is free for the rows after it, as in the pass.
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+    typeText(box, QStringLiteral("x.txt"));
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+    typeText(box, QStringLiteral("a.txt"));
+    EXPECT_EQ(newLines().mid(0, 2), QStringList({QStringLiteral("x.txt"), QStringLiteral("a.txt")}));
+    EXPECT_EQ(marksOf(*window).left(2), QStringLiteral("rr"));
+
     // A load draws the page from the folder again: nothing to rename.
     window->txtType->setText(QStringLiteral("*.txt"));
     EXPECT_EQ(marksOf(*window), unchangedPage());
