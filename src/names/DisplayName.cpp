@@ -6,9 +6,16 @@ namespace tolvane {
 
 QString displayName(const QString &name)
 {
-    QString shown = name; // shares the data until the first character that needs a picture
     const QChar *in = name.constData();
     const qsizetype size = name.size();
+    // Most names are printable ASCII, which is shown as it is: one look at every character,
+    // without a branch for each.
+    bool printable = true;
+    for (qsizetype i = 0; i < size; ++i)
+        printable &= char16_t(in[i].unicode() - 0x20) < 0x5F;
+    if (printable)
+        return name;
+    QString shown = name; // shares the data until the first character that needs a picture
     QChar *out = nullptr;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = in[i].unicode();
