@@ -103,14 +103,18 @@ TEST(NaturalKey, AsciiBytesGiveTheKeyOfTheirFoldedText)
     alphabet += '\0';
     // Mostly letters and marks, with a digit now and then: long stretches without digits.
     const std::string wordy = "abyzABYZ@[`{_ /.-()\x7f\x01" "aeiouAEIOU5";
+    // Mostly digits: runs of every length, with zeros in front, at the end of a name or not.
+    const std::string digity = "000123456789a.";
     std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
     std::uniform_int_distribution<size_t> pickWordy(0, wordy.size() - 1);
+    std::uniform_int_distribution<size_t> pickDigity(0, digity.size() - 1);
     std::uniform_int_distribution<int> length(0, 300); // past the 256 units kept on the stack
     for (int round = 0; round < 20000; ++round) {
         QByteArray name;
-        const bool words = round % 2 == 1;
-        for (int i = length(random) % (round % 10 == 0 ? 301 : words ? 40 : 12); i > 0; --i)
-            name += words ? wordy[pickWordy(random)] : alphabet[pick(random)];
+        const bool words = round % 3 == 1;
+        const bool digits = round % 3 == 2;
+        for (int i = length(random) % (round % 10 == 0 ? 301 : words || digits ? 40 : 12); i > 0; --i)
+            name += words ? wordy[pickWordy(random)] : digits ? digity[pickDigity(random)] : alphabet[pick(random)];
         std::string fromBytes = "before";
         ASSERT_TRUE(appendNaturalKeyOfAscii(name, &fromBytes)) << name.toStdString();
         std::string fromText = "before";
@@ -118,6 +122,7 @@ TEST(NaturalKey, AsciiBytesGiveTheKeyOfTheirFoldedText)
         ASSERT_EQ(fromBytes, fromText) << name.toStdString();
     }
     for (const QByteArray &name : {QByteArray("caf\xc3\xa9"), QByteArray("\x80"), QByteArray("abc\xff"),
+                                   QByteArray("track 0012\xc3\xa9 - artist"), QByteArray("a long name 123456\xff"),
                                    QByteArray("a rather long name, then caf\xc3\xa9"),
                                    QByteArray("a long name with caf\xc3\xa9 well inside it")}) {
         std::string key = "before";
