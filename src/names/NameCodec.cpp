@@ -135,10 +135,20 @@ void encodeFileName(const QString &name, QByteArray *bytes)
 {
     const QChar *in = name.constData();
     const qsizetype size = name.size();
-    // A code unit gives at most three bytes (a pair gives four for two units); most names are
-    // plain ASCII, a byte a unit.
-    const bool ascii = std::all_of(in, in + size, [](QChar unit) { return unit.unicode() < 0x80; });
-    bytes->resize(ascii ? size : size * 3);
+    // Most names are plain ASCII, a byte a unit: told by one look at every unit, then copied
+    // unit by unit, both in loops without a branch.
+    char16_t units = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        units |= in[i].unicode();
+    if (units < 0x80) {
+        bytes->resize(size);
+        char *out = bytes->data();
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = static_cast<char>(in[i].unicode());
+        return;
+    }
+    // A code unit gives at most three bytes (a pair gives four for two units).
+    bytes->resize(size * 3);
     char *out = bytes->data();
     qsizetype written = 0;
     for (qsizetype i = 0; i < size; ++i) {
