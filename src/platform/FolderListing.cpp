@@ -34,6 +34,23 @@ void growNames(FolderListing &listing, qsizetype size)
     }
 }
 
+// Copies a name eight bytes at a time, then the bytes left. Names are short: right after the
+// system call has written them, a call to the C library's copy, made for long blocks, took
+// longer here than all the rest of reading the folder.
+void copyName(char *to, QByteArrayView name)
+{
+    const char *from = name.data();
+    const qsizetype size = name.size();
+    qsizetype at = 0;
+    for (; at + 8 <= size; at += 8) {
+        quint64 word;
+        std::memcpy(&word, from + at, 8);
+        std::memcpy(to + at, &word, 8);
+    }
+    for (; at < size; ++at)
+        to[at] = from[at];
+}
+
 } // namespace
 
 FolderListing listFolder(const QString &path, bool atDriveRoot)
@@ -88,7 +105,7 @@ FolderListing listFolder(const QString &path, bool atDriveRoot)
         if (used + name.size() + 1 > listing.names.size())
             growNames(listing, std::max(2 * listing.names.size(), used + name.size() + 1));
         char *const at = listing.names.data() + used;
-        std::memcpy(at, name.data(), size_t(name.size()));
+        copyName(at, name);
         at[name.size()] = '\0';
         entry.bytes = QByteArray::fromRawData(at, name.size());
         used += name.size() + 1;
