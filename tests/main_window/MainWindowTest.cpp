@@ -38,6 +38,8 @@ TEST_F(MainWindow, StartsAtTheRootOfTheCurrentPlaceWithItsDesignTimeSettings)
     start();
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tolvane"));
+    // The program's own picture, compiled in, at the size title and task bars draw.
+    EXPECT_EQ(window->windowIcon().availableSizes(), QList<QSize>{QSize(64, 64)});
     EXPECT_EQ(window->lblVersion->text(), QStringLiteral("Ver. 1.017  (11/Apr/2002)"));
     EXPECT_EQ(window->Drive1->drive(), driveA());
     EXPECT_EQ(window->Dir1->path(), a.path());
