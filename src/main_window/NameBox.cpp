@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -53,6 +54,14 @@ bool typesText(const QKeyEvent *event)
     return !typed.isEmpty() && typed.at(0).isPrint();
 }
 
+// Characters a fixed-pitch font draws the same with shaping or without (its letters do not
+// kern or join): printable ASCII and Latin-1, but for the soft hyphen, which shaping hides.
+bool drawnAlike(QChar c)
+{
+    const char16_t unit = c.unicode();
+    return (unit >= 0x20 && unit < 0x7F) || (unit >= 0xA0 && unit <= 0xFF && unit != 0xAD);
+}
+
 bool isDeletion(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
@@ -74,6 +83,9 @@ NameBox::NameBox(QWidget *parent) : QPlainTextEdit(parent)
     // A drop moves text in ways that could join lines; names are typed or pasted.
     setAcceptDrops(false);
     document()->setDocumentMargin(1);
+    m_fixedPitch = QFontInfo(font()).fixedPitch();
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int from, int, int added) { shapeIfTyped(from, added); });
 }
 
 int NameBox::keyCodeOf(const QKeyEvent *event)
@@ -123,6 +135,8 @@ void NameBox::setText(const QString &crlfText)
     // behind the old one, then the old one is taken away. Moving a caret that stood at the end
     // of the new page would lay out every line above it, drawn or not.
     QTextDocument *page = document();
+    // Shaping is set before the page goes in, so that it is laid out once.
+    setShaped(!m_fixedPitch || !std::all_of(plain.cbegin(), plain.cend(), [](QChar c) { return c == u'\n' || drawnAlike(c); }));
     setTextCursor(QTextCursor(page));
     page->setUndoRedoEnabled(false);
     const int oldEnd = page->characterCount() - 1;
@@ -141,6 +155,44 @@ void NameBox::setText(const QString &crlfText)
     if (textCursor().position() != 0) // an empty old page: the caret was where the text went in
         setTextCursor(QTextCursor(page));
     m_drawnText = crlfText;
+}
+
+void NameBox::setShaped(bool shaped)
+{
+    if (shaped == m_shaped)
+        return;
+    m_shaped = shaped;
+    QFont pageFont = font();
+    if (!shaped)
+        pageFont.setStyleStrategy(QFont::StyleStrategy(pageFont.styleStrategy() | QFont::PreferNoShaping));
+    document()->setDefaultFont(pageFont);
+}
+
+// Text that needs shaping, typed, pasted or put back by undo into a page drawn without it,
+// brings shaping back before the page is drawn again.
+void NameBox::shapeIfTyped(int from, int added)
+{
+    if (m_shaped)
+        return;
+    const QTextDocument *page = document();
+    for (int at = from; at < from + added; ++at) {
+        const QChar c = page->characterAt(at);
+        if (!drawnAlike(c) && c != QChar::ParagraphSeparator && !c.isNull()) {
+            setShaped(true);
+            return;
+        }
+    }
+}
+
+void NameBox::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    // The box hands its document the new font as it is, shaped; the next page is drawn as
+    // the new font allows.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
+        m_shaped = true;
+        m_fixedPitch = QFontInfo(font()).fixedPitch();
+    }
 }
 
 void NameBox::lineBaselines(std::span<qreal> baselines) const

@@ -14,6 +14,12 @@ namespace tolvane {
 // before the box handles it, with the key code: 33 for Page Up, 34 for Page Down, and for
 // any other key a code that is neither.
 //
+// In a fixed-pitch font, a page of plain text (printable ASCII and Latin-1 letters and signs)
+// is drawn without OpenType shaping: there it changes nothing such text looks like but for
+// ligatures, which would hide what a name holds, and it is most of what laying out a page
+// costs. Any other character on the page, given or typed, brings shaping back, as joining
+// scripts and combining marks need it.
+//
 // While the box is editable, no edit changes how many lines it holds, so every line stays
 // beside its row: Enter moves to the next line, Backspace and Delete stop at the ends of a
 // line, text typed over (or deleted from) a selection across lines is cleared inside each
@@ -47,6 +53,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     bool pageCaretInView(QKeyEvent *event);
@@ -60,7 +67,12 @@ private:
     void clearWithinLines(QTextCursor &cursor);
     void takeBackLineChange(int linesBefore, int position);
 
+    void setShaped(bool shaped);
+    void shapeIfTyped(int from, int added);
+
     QString m_drawnText; // the text last drawn, while the box is unmodified since
+    bool m_shaped = true; // whether the page goes through OpenType shaping
+    bool m_fixedPitch = false; // whether the box's font is
 };
 
 } // namespace tolvane

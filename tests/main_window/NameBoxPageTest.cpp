@@ -2,9 +2,11 @@
 // setPlainText: its caret, its scrolling, its drawing and its undo must be what a plain
 // QPlainTextEdit of the same size, given the same text, would show.
 #include "PageLines.h"
+#include "UserInput.h"
 #include "WindowFixture.h"
 
 #include "main_window/NameBox.h"
+#include "main_window/WindowFonts.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -181,6 +183,51 @@ TEST(NameBoxText, DrawsANewPageAsAPlainBoxDrawsItAndForgetsTheOldOnesEdits)
     EXPECT_TRUE(own.document()->isModified());
     own.setText(QStringLiteral("first\r\nsecond\r\n\r\nfourth"));
     EXPECT_EQ(own.text(), QStringLiteral("first\r\nsecond\r\n\r\nfourth"));
+}
+
+// In the window's fixed-pitch font a page of plain names is laid out without shaping, and
+// names that need it (a joining script, a combining mark) are shaped, whether the page comes
+// with them or they are typed or pasted into a plain page: every page looks as a plain box
+// given the same text draws it.
+TEST(NameBoxText, DrawsEveryPageAsAPlainBoxInTheWindowsFontDoes)
+{
+    NameBox own;
+    QPlainTextEdit plain;
+    likeANameBox(&plain);
+    own.setFont(WindowFonts::fixedFont());
+    plain.setFont(own.font());
+    for (QPlainTextEdit *box : {static_cast<QPlainTextEdit *>(&own), &plain}) {
+        box->resize(300, 120);
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    }
+    const auto drawnAlike = [&] {
+        // The caret that typing shows (with its flag beside text written right to left) goes,
+        // as when the box loses the focus: the plain box shows none.
+        QFocusEvent focusOut(QEvent::FocusOut);
+        QApplication::sendEvent(&own, &focusOut);
+        plain.setPlainText(own.document()->toPlainText());
+        return drawn(own.viewport()) == drawn(plain.viewport());
+    };
+    const QString plainPage = QStringLiteral("track 12 - artist.mp3\r\nfinal.txt\r\ncaf\u00e9 \u00bd.txt\r\n-> == www");
+    own.setText(plainPage);
+    EXPECT_TRUE(drawnAlike());
+
+    own.setText(QStringLiteral("track 12 - artist.mp3\r\n\u0633\u0644\u0627\u0645.txt\r\nCafe\u0301.txt"));
+    EXPECT_TRUE(drawnAlike());
+
+    for (const QString &typed : {QStringLiteral("\u0633\u0644\u0627\u0645"), QStringLiteral("e\u0301")}) {
+        own.setText(plainPage);
+        own.setFocus();
+        QTest::keyClick(&own, Qt::Key_End);
+        typeText(&own, typed);
+        EXPECT_TRUE(drawnAlike()) << typed.toStdString();
+
+        own.setText(plainPage);
+        QTest::keyClick(&own, Qt::Key_Down);
+        pasteText(&own, typed);
+        EXPECT_TRUE(drawnAlike()) << typed.toStdString();
+    }
 }
 
 // The window's own box, sized and given its font by the window: Page Down and Page Up move
