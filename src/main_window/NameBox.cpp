@@ -350,6 +350,10 @@ void NameBox::takeBackLineChange(int linesBefore, int position)
 
 void NameBox::inputMethodEvent(QInputMethodEvent *event)
 {
+    // Text being composed is drawn in the page's layout before it is part of the text.
+    const QString preedit = event->preeditString();
+    if (!std::all_of(preedit.cbegin(), preedit.cend(), drawnAlike))
+        setShaped(true);
     if (isReadOnly() || event->commitString().isEmpty()) {
         QPlainTextEdit::inputMethodEvent(event);
         return;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
@@ -228,6 +229,16 @@ TEST(NameBoxText, DrawsEveryPageAsAPlainBoxInTheWindowsFontDoes)
         pasteText(&own, typed);
         EXPECT_TRUE(drawnAlike()) << typed.toStdString();
     }
+
+    // Text an input method is still composing is drawn in the page before it is typed.
+    own.setText(plainPage);
+    plain.setPlainText(own.document()->toPlainText());
+    QInputMethodEvent composing(QStringLiteral("\u0633\u0644\u0627\u0645"), {});
+    QApplication::sendEvent(&own, &composing);
+    QApplication::sendEvent(&plain, &composing);
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QApplication::sendEvent(&own, &focusOut);
+    EXPECT_EQ(drawn(own.viewport()), drawn(plain.viewport()));
 }
 
 // The window's own box, sized and given its font by the window: Page Down and Page Up move
