@@ -102,8 +102,13 @@ TEST(FolderListing, NamesStayGoodWhenTheirBlockGrows)
 
     const FolderListing listing = listFolder(dir.path());
     ASSERT_FALSE(bool(listing.error));
+    // Every name lies in the listing's block, none in a block left behind when it grew (whose
+    // bytes could still read right until the memory is used again).
+    const char *const blockStart = listing.names.constData();
+    const char *const blockEnd = blockStart + listing.names.size();
     std::set<QByteArray> listed;
     for (const FolderEntry &entry : listing.entries) {
+        EXPECT_TRUE(entry.bytes.constData() >= blockStart && entry.bytes.constData() + entry.bytes.size() < blockEnd);
         EXPECT_EQ(entry.bytes.constData()[entry.bytes.size()], '\0');
         listed.insert(QByteArray(entry.bytes.constData(), entry.bytes.size()));
     }
