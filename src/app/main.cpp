@@ -1,9 +1,11 @@
 #include "main_window/CommandLine.h"
 #include "main_window/frmMain.h"
 #include "main_window/StartupCheck.h"
+#include "platform/FolderCache.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTimer>
 
 #include <unistd.h>
@@ -36,6 +38,9 @@ int main(int argc, char **argv)
     }
     if (!tolvane::displayAvailable(argv[0]))
         return 1;
+    // The window first shows the current folder: it is read on another thread while the
+    // toolkit starts (as the folder chooser names it), and taken up if still good when asked.
+    tolvane::FolderCache::instance().prefetch(QDir::cleanPath(QDir::currentPath()));
     QApplication app(argc, argv);
     // The window class and the Wayland app id are taken when the first window is made.
     QApplication::setApplicationName(QStringLiteral("Tolvane"));

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -46,10 +47,28 @@ public:
     // *error set when it cannot be read.
     std::shared_ptr<const FolderListing> listing(const QString &path, bool atDriveRoot,
                                                  SysError *error, bool forceRead = false);
+    // Starts reading a folder on a thread of its own, for the next listing() to take up as
+    // the cached listing when it asks for the same path; it is then checked as any cached
+    // listing is. For the folder that start-up shows first, read while the toolkit starts.
+    void prefetch(const QString &path);
+    // Forgets the cached listing, and any reading made ahead.
     void clear();
 
 private:
+    // A reading of a folder, with what tells later whether it still stands for the folder.
+    struct Reading {
+        QString path;
+        std::optional<FolderStamp> stamp;
+        bool settled = false;
+        long long readAt = 0;
+        std::shared_ptr<const FolderListing> listing;
+    };
+    // stamp: the folder's, taken right before it is read.
+    Reading read(const QString &path, bool atDriveRoot, std::optional<FolderStamp> stamp) const;
+    void keep(Reading reading);
+
     FolderCacheSystem m_system;
+    std::future<Reading> m_prefetch;
     QString m_path;
     std::optional<FolderStamp> m_stamp;
     bool m_settled = false;
