@@ -47,8 +47,10 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("org.tolvane.Tolvane"));
     // Qt's own options (-style, -platform, ...) are gone from the arguments by now.
     const std::optional<QString> startFolder = tolvane::startFolderArgument(QApplication::arguments());
-    if (!startFolder)
+    if (!startFolder) {
+        tolvane::FolderCache::instance().clear(); // the reading ahead ends before the program does
         return 1;
+    }
     tolvane::frmMain window(*startFolder);
     ExitAfterFirstPaint exitAfterFirstPaint;
     if (qEnvironmentVariableIsSet("TOLVANE_EXIT_AFTER_PAINT"))
