@@ -527,11 +527,8 @@ void frmMain::updateMarks()
 
     // Row i given name, with its hidden extension put back.
     const auto feedRow = [&](PassForecast &forecast, int i, const QString &name) {
-        const QString current = File1->List(i);
-        const QString target = hidden ? joinExtension(name, FileExts[size_t(i)]) : name;
-        // Most rows keep their names, and the bytes of those are not read: they are not
-        // looked up for them.
-        return forecast.next(current, current == target ? QByteArrayView() : File1->listBytesView(i), target);
+        return forecast.next(File1->List(i), hidden ? joinExtension(name, FileExts[size_t(i)]) : name,
+                             [&] { return File1->listBytesView(i); });
     };
     const auto newLayer = [&](const PassForecast *base) {
         return base ? std::make_unique<PassForecast>(base)

@@ -134,11 +134,8 @@ bool PassForecast::taken(size_t hash, const QByteArray &name) const
     return state == kUntouched ? m_inFolder(name) : state != kFreed;
 }
 
-RowPrediction PassForecast::next(const QString &current, QByteArrayView currentBytes, const QString &newName)
+RowPrediction PassForecast::renamed(int i, QByteArrayView currentBytes, const QString &newName)
 {
-    const int i = m_row++;
-    if (current == newName)
-        return {};
     encodeFileName(newName, &m_target);
     const QByteArray &target = m_target;
     if (const NameRule rule = checkName(target); rule != NameRule::Fits)

@@ -53,10 +53,20 @@ public:
     // Goes on from where base stopped, without changing it (base must outlive this).
     explicit PassForecast(const PassForecast *base);
 
-    RowPrediction next(const RenameRow &row) { return next(row.current, row.currentBytes, row.newName); }
-    // The same for a row given in parts. currentBytes are read only when newName differs from
-    // current, and need only live for the call.
-    RowPrediction next(const QString &current, QByteArrayView currentBytes, const QString &newName);
+    RowPrediction next(const RenameRow &row)
+    {
+        return next(row.current, row.newName, [&row] { return QByteArrayView(row.currentBytes); });
+    }
+    // The same for a row given in parts: currentBytes() gives the current name's bytes, asked
+    // for only when the name changes; they need only live for the call.
+    template <typename CurrentBytes>
+    RowPrediction next(const QString &current, const QString &newName, CurrentBytes currentBytes)
+    {
+        const int row = m_row++;
+        if (current == newName)
+            return {};
+        return renamed(row, currentBytes(), newName);
+    }
     // Makes room for the names of this many rows, when the first name is put: rows that all
     // keep their names cost no table.
     void reserve(int rows);
@@ -74,6 +84,8 @@ private:
         qsizetype size = 0;
         int state = kUntouched;
     };
+    // What the pass does with row, whose name changes from currentBytes to newName.
+    RowPrediction renamed(int row, QByteArrayView currentBytes, const QString &newName);
     // The slot holding name, or the free slot where it would go; the table must not be empty.
     size_t slotFor(size_t hash, QByteArrayView name) const;
     void put(size_t hash, QByteArrayView name, int state);
