@@ -55,11 +55,18 @@ bool typesText(const QKeyEvent *event)
 }
 
 // Characters a fixed-pitch font draws the same with shaping or without (its letters do not
-// kern or join): printable ASCII and Latin-1, but for the soft hyphen, which shaping hides.
+// kern or join): printable ASCII and Latin-1, but for the soft hyphen, which shaping hides;
+// and the line breaks between them, which are not drawn.
 bool drawnAlike(QChar c)
 {
     const char16_t unit = c.unicode();
-    return (unit >= 0x20 && unit < 0x7F) || (unit >= 0xA0 && unit <= 0xFF && unit != 0xAD);
+    return (unit >= 0x20 && unit < 0x7F) || (unit >= 0xA0 && unit <= 0xFF && unit != 0xAD) || unit == u'\n'
+        || c == QChar::ParagraphSeparator;
+}
+
+bool allDrawnAlike(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), drawnAlike);
 }
 
 bool isDeletion(const QKeyEvent *event)
@@ -136,7 +143,7 @@ void NameBox::setText(const QString &crlfText)
     // of the new page would lay out every line above it, drawn or not.
     QTextDocument *page = document();
     // Shaping is set before the page goes in, so that it is laid out once.
-    setShaped(!m_fixedPitch || !std::all_of(plain.cbegin(), plain.cend(), [](QChar c) { return c == u'\n' || drawnAlike(c); }));
+    setShaped(!m_fixedPitch || !allDrawnAlike(plain));
     setTextCursor(QTextCursor(page));
     page->setUndoRedoEnabled(false);
     const int oldEnd = page->characterCount() - 1;
@@ -176,8 +183,7 @@ void NameBox::shapeIfTyped(int from, int added)
         return;
     const QTextDocument *page = document();
     for (int at = from; at < from + added; ++at) {
-        const QChar c = page->characterAt(at);
-        if (!drawnAlike(c) && c != QChar::ParagraphSeparator && !c.isNull()) {
+        if (const QChar c = page->characterAt(at); !drawnAlike(c) && !c.isNull()) {
             setShaped(true);
             return;
         }
@@ -351,8 +357,7 @@ void NameBox::takeBackLineChange(int linesBefore, int position)
 void NameBox::inputMethodEvent(QInputMethodEvent *event)
 {
     // Text being composed is drawn in the page's layout before it is part of the text.
-    const QString preedit = event->preeditString();
-    if (!std::all_of(preedit.cbegin(), preedit.cend(), drawnAlike))
+    if (!allDrawnAlike(event->preeditString()))
         setShaped(true);
     if (isReadOnly() || event->commitString().isEmpty()) {
         QPlainTextEdit::inputMethodEvent(event);
