@@ -17,7 +17,7 @@
 #include "main_window/FolderChooser.h"
 #include "main_window/NameBox.h"
 #include "main_window/frmMain.h"
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "platform/Volumes.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "main_window/FolderChooser.h"
 #include "main_window/frmMain.h"
 #include "operations/NameOperations.h"
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "platform/Volumes.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 #include "main_window/FolderChooser.h"
 #include "main_window/frmMain.h"
 #include "names/NameLimits.h"
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "platform/Volumes.h"
 
 #include <QApplication>

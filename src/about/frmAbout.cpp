@@ -1,7 +1,7 @@
 #include "about/frmAbout.h"
 
-#include "main_window/AppIcon.h"
-#include "main_window/Twips.h"
+#include "widgets/AppIcon.h"
+#include "widgets/Twips.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
-#include "main_window/CommandLine.h"
+#include "app/CommandLine.h"
 #include "main_window/frmMain.h"
-#include "main_window/StartupCheck.h"
+#include "app/StartupCheck.h"
 #include "platform/FolderCache.h"
 
 #include <QApplication>

@@ -55,9 +55,7 @@ QByteArray FileList::listBytes(int i) const
 {
     if (i < 0 || i >= listCount())
         return {};
-    // A copy of its own, as the entry's bytes live only as long as the listing.
-    const QByteArray &bytes = bytesOf(size_t(m_shown[size_t(i)]));
-    return QByteArray(bytes.constData(), bytes.size());
+    return bytesOf(size_t(m_shown[size_t(i)])).toByteArray();
 }
 
 QByteArrayView FileList::listBytesView(int i) const
@@ -144,7 +142,7 @@ const QSet<QByteArray> &FileList::folderEntries() const
         if (m_listing) {
             m_entries.reserve(qsizetype(m_listing->entries.size()));
             for (const FolderEntry &entry : m_listing->entries)
-                m_entries.insert(QByteArray(entry.bytes.constData(), entry.bytes.size())); // bytes of its own
+                m_entries.insert(m_listing->bytes(entry).toByteArray());
         }
         m_entriesOf = m_listing;
     }
@@ -170,20 +168,21 @@ SysError FileList::read(const QString &path, bool force)
         // name in plain ASCII, as most are, gets its key straight from its bytes.
         size_t units = 0;
         for (const FolderEntry &entry : listing->entries)
-            units += size_t(entry.bytes.size());
+            units += size_t(entry.size);
         std::vector<Entry> files;
         files.reserve(listing->entries.size());
         std::string keys;
         keys.reserve(3 * units);
         for (size_t i = 0; i < listing->entries.size(); ++i) {
             const FolderEntry &entry = listing->entries[i];
-            if (!entry.isFile || entry.bytes.startsWith('.'))
+            const QByteArrayView bytes = listing->bytes(entry);
+            if (!entry.isFile || bytes.startsWith('.'))
                 continue;
             Entry file;
             file.entry = quint32(i);
             file.keyAt = keys.size();
-            if (!appendNaturalKeyOfAscii(entry.bytes, &keys))
-                appendNaturalKey(foldCase(entry.name()), &keys);
+            if (!appendNaturalKeyOfAscii(bytes, &keys))
+                appendNaturalKey(foldCase(decodeFileName(bytes)), &keys);
             file.keyLength = quint32(keys.size() - file.keyAt);
             files.push_back(file);
         }

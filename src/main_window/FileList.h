@@ -66,7 +66,7 @@ private:
         quint32 entry = 0; // its entry in m_listing
     };
     // The name of m_files[file] exactly as the folder holds it.
-    const QByteArray &bytesOf(size_t file) const { return m_listing->entries[m_files[file].entry].bytes; }
+    QByteArrayView bytesOf(size_t file) const { return m_listing->bytes(m_listing->entries[m_files[file].entry]); }
     // The name of m_files[file] as text: kept for a list the table holds, else decoded now.
     QString nameOf(size_t file) const { return m_names.empty() ? decodeFileName(bytesOf(file)) : m_names[file]; }
     SysError read(const QString &path, bool force);

@@ -138,8 +138,8 @@ void FolderChooser::rebuild()
     if (auto listing = FolderCache::instance().listing(m_path, false, &error)) {
         QStringList folders;
         for (const FolderEntry &entry : listing->entries) {
-            if (entry.isFolder && !entry.bytes.startsWith('.'))
-                folders.append(entry.name());
+            if (entry.isFolder && !listing->bytes(entry).startsWith('.'))
+                folders.append(listing->name(entry));
         }
         std::sort(folders.begin(), folders.end(),
                   [](const QString &a, const QString &b) { return naturalCompare(a, b) < 0; });

@@ -2,7 +2,7 @@
 
 #include "about/frmAbout.h"
 #include "main_window/AccessibleRoles.h"
-#include "main_window/AppIcon.h"
+#include "widgets/AppIcon.h"
 #include "main_window/DriveChooser.h"
 #include "main_window/FileList.h"
 #include "main_window/FillerButton.h"
@@ -12,7 +12,7 @@
 #include "main_window/PageGutter.h"
 #include "main_window/PageScrollBar.h"
 #include "main_window/OverrideCursor.h"
-#include "main_window/Twips.h"
+#include "widgets/Twips.h"
 #include "main_window/WindowFonts.h"
 #include "names/DisplayName.h"
 #include "names/ExtensionSplit.h"
@@ -25,7 +25,7 @@
 #include "operations/NameOperations.h"
 #include "platform/FileRename.h"
 #include "platform/FolderListing.h"
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "platform/Volumes.h"
 #include "rename/RenamePass.h"
 #include "rename/RenamePreview.h"
@@ -735,13 +735,6 @@ void frmMain::cmdRename_Click()
     (void)File1->Refresh();
     ChangeDir();
     RefreshList();
-}
-
-// One row as the pass renames it, asking after a failure whether to go on.
-void frmMain::Rename(qint16 i)
-{
-    if (renameRow(passRow(i), renameInFolder()) == RowOutcome::Failed && !goOnAfterFailure(i))
-        Abort = true;
 }
 
 RenameRow frmMain::passRow(int i) const

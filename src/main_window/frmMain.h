@@ -61,7 +61,6 @@ public:
     void ReadNewNames();
     void GetFileExt();
     void SetFileExt();
-    void Rename(qint16 i);
 
     frmAbout *aboutWindow() const { return m_about; }
     // How many folder loads have started since the window was created.

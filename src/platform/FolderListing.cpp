@@ -21,19 +21,6 @@ bool isDotOrDotDot(QByteArrayView name)
     return name == ".." || name == ".";
 }
 
-// Makes room for size bytes of names, keeping those there and the entries pointing at them
-// (their names lie one after another in their order, each followed by a NUL).
-void growNames(FolderListing &listing, qsizetype size)
-{
-    listing.names.resize(size);
-    const char *const names = listing.names.constData();
-    qsizetype at = 0;
-    for (FolderEntry &entry : listing.entries) {
-        entry.bytes = QByteArray::fromRawData(names + at, entry.bytes.size());
-        at += entry.bytes.size() + 1;
-    }
-}
-
 // Copies a name eight bytes at a time, then the bytes left. Names are short: right after the
 // system call has written them, a call to the C library's copy, made for long blocks, took
 // longer here than all the rest of reading the folder.
@@ -66,8 +53,7 @@ FolderListing listFolder(const QString &path, bool atDriveRoot)
     if (::fstat(fd, &self) == 0)
         listing.identity = {static_cast<unsigned long long>(self.st_dev),
                             static_cast<unsigned long long>(self.st_ino)};
-    // The names go into one block as they are read, one allocation for many names; when the
-    // block has to grow, the entries read so far are pointed into its new place. A folder's
+    // The names go into one block as they are read, one allocation for many names. A folder's
     // size is about as many bytes as its entries and their names take on disk (more on
     // most file systems, less on some), so room for that much rarely has to grow. Room
     // that is never written to costs no memory.
@@ -103,11 +89,12 @@ FolderListing listFolder(const QString &path, bool atDriveRoot)
             break;
         }
         if (used + name.size() + 1 > listing.names.size())
-            growNames(listing, std::max(2 * listing.names.size(), used + name.size() + 1));
+            listing.names.resize(std::max(2 * listing.names.size(), used + name.size() + 1));
         char *const at = listing.names.data() + used;
         copyName(at, name);
         at[name.size()] = '\0';
-        entry.bytes = QByteArray::fromRawData(at, name.size());
+        entry.at = used;
+        entry.size = name.size();
         used += name.size() + 1;
         listing.entries.push_back(entry);
     }

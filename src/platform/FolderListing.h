@@ -4,22 +4,20 @@
 #include "platform/SysError.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <vector>
 
 namespace tolvane {
 
+// One entry of a folder. Its name lies in the listing's block of names (FolderListing::bytes
+// and name give it): the entry holds only where, so a copy of it points at nothing.
 struct FolderEntry {
-    // The name exactly as the folder holds it, a NUL after it. Not a copy of its own: it
-    // points into the names of the listing it came from (FolderListing::names), so it is
-    // good while that listing, or a copy of it, lives. Copy the bytes to keep them longer.
-    QByteArray bytes;
+    qsizetype at = 0; // where its name starts in FolderListing::names
+    qsizetype size = 0;
     bool isFolder = false; // a folder, or a link to one
     bool isFile = false;   // a regular file, or a link to one
-
-    // The name as text: decoded on each call, as most entries of a big folder are never shown.
-    QString name() const { return decodeFileName(bytes); }
 };
 
 // Which folder a listing came from, so that later work can make sure it acts on that one.
@@ -35,6 +33,12 @@ struct FolderListing {
     QByteArray names; // all their names in one block, each followed by a NUL
     FolderIdentity identity;
     SysError error;
+
+    // An entry's name exactly as the folder holds it, a NUL after it (it goes to system calls
+    // as it is); good while this listing lives.
+    QByteArrayView bytes(const FolderEntry &entry) const { return {names.constData() + entry.at, entry.size}; }
+    // The name as text: decoded on each call, as most entries of a big folder are never shown.
+    QString name(const FolderEntry &entry) const { return decodeFileName(bytes(entry)); }
 };
 
 // Reads a folder with getdents64 (no Qt directory classes: they are several times slower).

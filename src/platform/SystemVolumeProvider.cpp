@@ -78,9 +78,11 @@ QHash<QByteArray, QString> readLabels(const QString &labelFolder)
 {
     QHash<QByteArray, QString> labels;
     const QByteArray folder = encodeFileName(labelFolder) + '/';
-    for (const FolderEntry &entry : listFolder(labelFolder).entries) {
-        const QByteArray device = canonicalPath(folder + entry.bytes);
-        const QString label = decodeFileName(unescapeHex(entry.bytes));
+    const FolderListing listing = listFolder(labelFolder);
+    for (const FolderEntry &entry : listing.entries) {
+        const QByteArrayView name = listing.bytes(entry);
+        const QByteArray device = canonicalPath(folder + name.toByteArray());
+        const QString label = decodeFileName(unescapeHex(name));
         if (!device.isEmpty() && !label.isEmpty())
             labels.insert(device, label);
     }

@@ -6,7 +6,9 @@ namespace tolvane {
 
 namespace {
 
-// The same as renameRow, encoding the new name into target, whose room is used again.
+enum class RowOutcome { Unchanged, Renamed, Failed };
+
+// One row, encoding the new name into target, whose room is used again row after row.
 RowOutcome renameRowInto(const RenameRow &row, const RenameInFolder &renameInFolder, QByteArray *target)
 {
     if (row.current == row.newName)
@@ -16,12 +18,6 @@ RowOutcome renameRowInto(const RenameRow &row, const RenameInFolder &renameInFol
 }
 
 } // namespace
-
-RowOutcome renameRow(const RenameRow &row, const RenameInFolder &renameInFolder)
-{
-    QByteArray target;
-    return renameRowInto(row, renameInFolder, &target);
-}
 
 bool renamePass(int count, const std::function<RenameRow(int row)> &rowAt,
                 const RenameInFolder &renameInFolder, const RenamePassCallbacks &callbacks)

@@ -18,13 +18,6 @@ struct RenameRow {
 // says whether it did. On disk this is the platform's RenameFolder.
 using RenameInFolder = std::function<bool(const QByteArray &from, const QByteArray &to)>;
 
-enum class RowOutcome { Unchanged, Renamed, Failed };
-
-// One row: nothing to do when the new name equals the current one code unit for code unit
-// (so a change of letter case is a rename); otherwise the folder renames the file, by its
-// exact bytes, to the new name as a file name.
-RowOutcome renameRow(const RenameRow &row, const RenameInFolder &renameInFolder);
-
 struct RenamePassCallbacks {
     // Asked after a row failed, with its index: true goes on with the next row, false stops
     // the pass, and no later row is tried.
@@ -34,7 +27,10 @@ struct RenamePassCallbacks {
 };
 
 // The rename pass over rows 0 to count - 1, one at a time in list order. The rows are read
-// as the pass reaches them. Returns whether the pass was stopped.
+// as the pass reaches them. A row whose new name equals its current one code unit for code
+// unit is left alone (so a change of letter case is a rename); any other has its file renamed
+// by the folder, by its exact bytes, to the new name as a file name. Returns whether the pass
+// was stopped.
 bool renamePass(int count, const std::function<RenameRow(int row)> &rowAt,
                 const RenameInFolder &renameInFolder, const RenamePassCallbacks &callbacks);
 

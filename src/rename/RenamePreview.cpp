@@ -154,25 +154,6 @@ RowPrediction PassForecast::renamed(int i, QByteArrayView currentBytes, const QS
     return {RowForecast::Rename, FailReason::None};
 }
 
-std::vector<RowPrediction> predictPass(int count, const std::function<RenameRow(int row)> &rowAt,
-                                       const QSet<QByteArray> &folderEntries)
-{
-    std::vector<RenameRow> rows;
-    rows.reserve(size_t(std::max(count, 0)));
-    QSet<QByteArray> listed;
-    for (int i = 0; i < count; ++i) {
-        rows.push_back(rowAt(i));
-        listed.insert(rows.back().currentBytes);
-    }
-    PassForecast forecast([&folderEntries](const QByteArray &name) { return folderEntries.contains(name); },
-                          [&listed](const QByteArray &name) { return listed.contains(name); });
-    std::vector<RowPrediction> result;
-    result.reserve(rows.size());
-    for (const RenameRow &row : rows)
-        result.push_back(forecast.next(row));
-    return result;
-}
-
 QString failReasonText(FailReason reason)
 {
     switch (reason) {

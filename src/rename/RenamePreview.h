@@ -115,10 +115,6 @@ private:
     int m_row = 0; // the next row
 };
 
-// The whole pass run dry over rows 0 to count - 1.
-std::vector<RowPrediction> predictPass(int count, const std::function<RenameRow(int row)> &rowAt,
-                                       const QSet<QByteArray> &folderEntries);
-
 // The words for a reason, as the user reads them beside a row.
 QString failReasonText(FailReason reason);
 

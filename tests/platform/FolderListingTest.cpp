@@ -45,9 +45,10 @@ TEST(FolderListing, KindsOfEntries)
     EXPECT_FALSE(bool(listing.error));
     std::map<QByteArray, Kind> found;
     for (const FolderEntry &entry : listing.entries) {
-        EXPECT_EQ(entry.name(), decodeFileName(entry.bytes));
-        EXPECT_TRUE(found.emplace(entry.bytes, Kind{entry.isFolder, entry.isFile}).second)
-            << "listed twice: " << entry.bytes.constData();
+        const QByteArray bytes = listing.bytes(entry).toByteArray();
+        EXPECT_EQ(listing.name(entry), decodeFileName(bytes));
+        EXPECT_TRUE(found.emplace(bytes, Kind{entry.isFolder, entry.isFile}).second)
+            << "listed twice: " << bytes.constData();
     }
     ASSERT_EQ(found.size(), expected.size());
     for (const auto &[name, kind] : expected) {
@@ -72,7 +73,7 @@ TEST(FolderListing, LargeFolderSpansManyReads)
     QSet<QString> listed;
     for (const FolderEntry &entry : listing.entries) {
         EXPECT_TRUE(entry.isFile);
-        listed.insert(entry.name());
+        listed.insert(listing.name(entry));
     }
     EXPECT_EQ(listing.entries.size(), size_t(names.size()));
     EXPECT_EQ(listed, names);
@@ -80,7 +81,7 @@ TEST(FolderListing, LargeFolderSpansManyReads)
 
 // The block of names starts as large as the folder says it is. tmpfs says less than its names
 // take, so there the block has to grow while the folder is read, and every entry read before
-// must then point into its new place.
+// must still find its name.
 TEST(FolderListing, NamesStayGoodWhenTheirBlockGrows)
 {
     QTemporaryDir dir(QStringLiteral("/dev/shm/tolvane-test-XXXXXX"));
@@ -102,15 +103,11 @@ TEST(FolderListing, NamesStayGoodWhenTheirBlockGrows)
 
     const FolderListing listing = listFolder(dir.path());
     ASSERT_FALSE(bool(listing.error));
-    // Every name lies in the listing's block, none in a block left behind when it grew (whose
-    // bytes could still read right until the memory is used again).
-    const char *const blockStart = listing.names.constData();
-    const char *const blockEnd = blockStart + listing.names.size();
     std::set<QByteArray> listed;
     for (const FolderEntry &entry : listing.entries) {
-        EXPECT_TRUE(entry.bytes.constData() >= blockStart && entry.bytes.constData() + entry.bytes.size() < blockEnd);
-        EXPECT_EQ(entry.bytes.constData()[entry.bytes.size()], '\0');
-        listed.insert(QByteArray(entry.bytes.constData(), entry.bytes.size()));
+        const QByteArrayView bytes = listing.bytes(entry);
+        EXPECT_EQ(bytes.data()[bytes.size()], '\0');
+        listed.insert(bytes.toByteArray());
     }
     EXPECT_EQ(listing.entries.size(), names.size());
     EXPECT_EQ(listed, names);
@@ -133,9 +130,10 @@ TEST(FolderListing, NamesStayGoodInACopyOfTheListing)
     }
     std::set<QByteArray> names;
     for (const FolderEntry &entry : copy.entries) {
-        EXPECT_EQ(entry.bytes.constData()[entry.bytes.size()], '\0');
-        EXPECT_EQ(entry.name(), decodeFileName(entry.bytes));
-        names.insert(QByteArray(entry.bytes.constData(), entry.bytes.size()));
+        const QByteArrayView bytes = copy.bytes(entry);
+        EXPECT_EQ(bytes.data()[bytes.size()], '\0');
+        EXPECT_EQ(copy.name(entry), decodeFileName(bytes));
+        names.insert(bytes.toByteArray());
     }
     EXPECT_EQ(names, (std::set<QByteArray>{"caf\xe9.txt", "b.txt", "c"}));
 }
@@ -179,6 +177,6 @@ TEST(FolderListing, FolderWithNonUtf8Path)
     const FolderListing listing = listFolder(path);
     EXPECT_FALSE(bool(listing.error));
     ASSERT_EQ(listing.entries.size(), 1u);
-    EXPECT_EQ(listing.entries.front().bytes, "inner");
+    EXPECT_EQ(listing.bytes(listing.entries.front()), "inner");
     EXPECT_FALSE(bool(checkFolder(path)));
 }

@@ -135,17 +135,19 @@ INSTANTIATE_TEST_SUITE_P(Folders, RenamePassOnDisk, ::testing::ValuesIn(passCase
 
 TEST(RenameRow, IsUnchangedOnlyWhenTheNamesAreEqualCodeUnitForCodeUnit)
 {
-    int asked = 0;
-    const RenameInFolder record = [&](const QByteArray &, const QByteArray &) {
-        ++asked;
+    QList<QByteArray> asked;
+    const RenameInFolder record = [&](const QByteArray &from, const QByteArray &to) {
+        asked.append(from + " > " + to);
         return true;
     };
-    EXPECT_EQ(renameRow({QStringLiteral("a.txt"), "a.txt", QStringLiteral("a.txt")}, record),
-              RowOutcome::Unchanged);
-    EXPECT_EQ(asked, 0);
-    EXPECT_EQ(renameRow({QStringLiteral("a.txt"), "a.txt", QStringLiteral("A.txt")}, record),
-              RowOutcome::Renamed);
-    EXPECT_EQ(asked, 1);
+    const QList<RenameRow> rows{{QStringLiteral("a.txt"), "a.txt", QStringLiteral("a.txt")},
+                                {QStringLiteral("b.txt"), "b.txt", QStringLiteral("B.txt")}};
+    QList<int> renamed;
+    const bool stopped = renamePass(int(rows.size()), [&](int i) { return rows.at(i); }, record,
+                                    {[](int) { return true; }, [&](int i) { renamed.append(i); }});
+    EXPECT_FALSE(stopped);
+    EXPECT_EQ(asked, QList<QByteArray>{"b.txt > B.txt"});
+    EXPECT_EQ(renamed, QList<int>{1});
 }
 
 } // namespace

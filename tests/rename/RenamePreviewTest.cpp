@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -43,9 +44,28 @@ QString letters(const std::vector<RowPrediction> &predictions)
 QSet<QByteArray> entriesOf(const QString &folder)
 {
     QSet<QByteArray> entries;
-    for (const FolderEntry &entry : listFolder(folder).entries)
-        entries.insert(QByteArray(entry.bytes.constData(), entry.bytes.size())); // outlives the listing
+    const FolderListing listing = listFolder(folder);
+    for (const FolderEntry &entry : listing.entries)
+        entries.insert(listing.bytes(entry).toByteArray());
     return entries;
+}
+
+// The whole pass run dry over rows 0 to count - 1 with one forecast, against the folder's entries.
+std::vector<RowPrediction> predictPass(int count, const std::function<RenameRow(int row)> &rowAt,
+                                       const QSet<QByteArray> &folderEntries)
+{
+    std::vector<RenameRow> rows;
+    QSet<QByteArray> listed;
+    for (int i = 0; i < count; ++i) {
+        rows.push_back(rowAt(i));
+        listed.insert(rows.back().currentBytes);
+    }
+    PassForecast forecast([&folderEntries](const QByteArray &name) { return folderEntries.contains(name); },
+                          [&listed](const QByteArray &name) { return listed.contains(name); });
+    std::vector<RowPrediction> result;
+    for (const RenameRow &row : rows)
+        result.push_back(forecast.next(row));
+    return result;
 }
 
 // Runs the real pass and gives the rows that failed, as forecast letters.

@@ -4,7 +4,7 @@
 #include "TestDir.h"
 
 #include "main_window/frmMain.h"
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 #include <QString>
 #include <QTimer>

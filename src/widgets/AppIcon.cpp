@@ -1,4 +1,4 @@
-#include "main_window/AppIcon.h"
+#include "widgets/AppIcon.h"
 
 #include <QImageReader>
 #include <QPixmap>

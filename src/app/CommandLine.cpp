@@ -1,4 +1,4 @@
-#include "main_window/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

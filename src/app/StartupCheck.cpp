@@ -1,4 +1,4 @@
-#include "main_window/StartupCheck.h"
+#include "app/StartupCheck.h"
 
 #include <QtGlobal>
 
