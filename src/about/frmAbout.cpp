@@ -34,7 +34,7 @@ QFont helpFont(const QPlainTextEdit &box)
                      - 2 * int(box.document()->documentMargin())
                      - 1; // the text cursor's own width
     const QString longest(helpWidth, u'M');
-    int pixels = 12;
+    int pixels = fontPixels(12); // no larger than the window's font
     for (; pixels > 6; --pixels) {
         font.setPixelSize(pixels);
         if (QFontMetrics(font).horizontalAdvance(longest) <= room)
@@ -54,22 +54,23 @@ frmAbout::frmAbout(QWidget *parent)
     setWindowIcon(appIcon());
     setFixedSize(px(6525), px(3945));
 
+    // The fonts grow with the twip, as the window does.
     QFont windowFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    windowFont.setPointSizeF(9);
+    windowFont.setPixelSize(fontPixels(12)); // 9 points at 96 dpi
     setFont(windowFont);
 
     Label1 = new QLabel(u"Tolvane"_s, this);
     Label1->setObjectName(u"Label1"_s);
-    Label1->setGeometry(px(0), px(0), px(6495), px(375));
+    Label1->setGeometry(pxRect(0, 0, 6495, 375));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont titleFont(u"Liberation Sans"_s);
     titleFont.setStyleHint(QFont::SansSerif);
-    titleFont.setPointSizeF(14.25);
+    titleFont.setPixelSize(fontPixels(19)); // 14.25 points at 96 dpi
     Label1->setFont(titleFont);
 
     txtAbout = new QPlainTextEdit(this);
     txtAbout->setObjectName(u"txtAbout"_s);
-    txtAbout->setGeometry(px(15), px(360), px(6495), px(3255));
+    txtAbout->setGeometry(pxRect(15, 360, 6495, 3255));
     txtAbout->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     txtAbout->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtAbout->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -82,12 +83,12 @@ frmAbout::frmAbout(QWidget *parent)
 
     cmdClose = new QPushButton(u"&Close"_s, this);
     cmdClose->setObjectName(u"cmdClose"_s);
-    cmdClose->setGeometry(px(4920), px(3660), px(1575), px(255));
+    cmdClose->setGeometry(pxRect(4920, 3660, 1575, 255));
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     Label4 = new QLabel(u"\u00a9 2002-2026 Tolvane developers"_s, this);
     Label4->setObjectName(u"Label4"_s);
-    Label4->setGeometry(px(0), px(3660), px(3255), px(375));
+    Label4->setGeometry(pxRect(0, 3660, 3255, 375));
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     setTabOrder(txtAbout, cmdClose);

@@ -12,6 +12,7 @@
 #include "main_window/PageGutter.h"
 #include "main_window/PageScrollBar.h"
 #include "main_window/OverrideCursor.h"
+#include "main_window/WindowPlacement.h"
 #include "widgets/Twips.h"
 #include "main_window/WindowFonts.h"
 #include "names/DisplayName.h"
@@ -35,7 +36,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QScreen>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,7 +67,7 @@ W *place(W *widget, QWidget *parent, const char *name, int left, int top, int wi
     int inset = 0;
     if (auto *frame = qobject_cast<QFrame *>(parent); frame && parent->objectName().startsWith(QLatin1String("Picture")))
         inset = frame->frameWidth();
-    widget->setGeometry(px(left) + inset, px(top) + inset, px(width), px(height));
+    widget->setGeometry(pxRect(left, top, width, height).translated(inset, inset));
     return widget;
 }
 
@@ -147,6 +147,7 @@ void frmMain::buildControls()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(px(9600), px(6900));
+    new WindowPlacement(this);
     setFont(WindowFonts::fixedFont());
     setAutoFillBackground(true);
     QPalette windowPalette = palette();
@@ -313,21 +314,14 @@ void frmMain::buildControls()
     for (int k = 1; k <= 3; ++k)
         fraTab[size_t(k)]->raise();
     chkHideExt->raise();
-    fitFontsToControls();
+    fitPanelsBelowTabs();
     txtNewNames->setFocus();
 }
 
-// The browsing controls and the tab strip take the system's UI font, which can be of any
-// size; they step it down where it would not fit their fixed places.
-void frmMain::fitFontsToControls()
+// Styles with tall tabs (Adwaita) would put the tab strip's edge through the captions of the
+// panels: those move down below it, as far as the panel still fits.
+void frmMain::fitPanelsBelowTabs()
 {
-    for (QWidget *control : {static_cast<QWidget *>(Drive1), static_cast<QWidget *>(txtType)})
-        WindowFonts::fitHeightFont(control);
-    const int gap = px(60);
-    WindowFonts::fitTabFont(tabMain, chkHideExt->x() - tabMain->x() - gap);
-
-    // Styles with tall tabs (Adwaita) would put the tab strip's edge through the captions of
-    // the panels: those move down below it, as far as the panel still fits.
     const int tabsBottom = tabMain->y() + tabMain->tabBar()->sizeHint().height() + 1;
     for (int k = 1; k <= 3; ++k) {
         QFrame *frame = fraTab[size_t(k)];
@@ -771,16 +765,6 @@ void frmMain::cmdHelp_Click()
     m_about->show();
     m_about->raise();
     m_about->activateWindow();
-}
-
-void frmMain::showEvent(QShowEvent *event)
-{
-    if (!m_centred) {
-        m_centred = true;
-        if (const QScreen *shownOn = screen())
-            move(shownOn->availableGeometry().center() - rect().center());
-    }
-    QWidget::showEvent(event);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

@@ -67,7 +67,6 @@ public:
     int loadsStarted() const { return m_loadsStarted; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -75,7 +74,7 @@ private:
     void wireEvents();
     void Form_Load();
     QString firstFolder();
-    void fitFontsToControls();
+    void fitPanelsBelowTabs();
 
     void Dir1_Change();
     void Drive1_Change();
@@ -146,7 +145,6 @@ private:
     QString m_marksTyped;
     RowsSeen m_marksRest; // the rows from the last whole chunk to the end of the page
     int m_loadsStarted = 0;
-    bool m_centred = false;
     std::optional<RenameFolder> m_renameFolder; // open while a rename pass runs
     QPointer<frmAbout> m_about;
 };

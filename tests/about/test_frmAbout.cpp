@@ -1,5 +1,7 @@
 #include "about/frmAbout.h"
 
+#include "SystemFont.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -133,9 +135,17 @@ TEST(frmAboutWindow, IsAFixedSizeWindowTitledAboutHelp)
     EXPECT_EQ(close->text(), u"&Close"_s);
 }
 
-TEST(frmAboutWindow, NoTextIsCutOff)
+// The window grows with the system font, and at 9 points and at 14 shows all its text.
+class frmAboutAtFontSize : public ::testing::TestWithParam<int>
 {
+};
+
+TEST_P(frmAboutAtFontSize, NoTextIsCutOff)
+{
+    const int points = GetParam();
+    const SystemFontSize systemFont(points);
     frmAbout about;
+    EXPECT_EQ(about.size(), QSize(qRound(435.0 * points / 9), qRound(263.0 * points / 9)));
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
     const auto *box = about.findChild<QPlainTextEdit *>(u"txtAbout"_s);
@@ -156,8 +166,17 @@ TEST(frmAboutWindow, NoTextIsCutOff)
         ASSERT_NE(label, nullptr) << name.toStdString();
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
             << name.toStdString();
+        EXPECT_LE(label->fontMetrics().height(), label->height()) << name.toStdString();
     }
+    const auto *close = about.findChild<QPushButton *>(u"cmdClose"_s);
+    ASSERT_NE(close, nullptr);
+    EXPECT_LE(close->fontMetrics().height(), close->height());
+    EXPECT_LE(close->fontMetrics().horizontalAdvance(u"Close"_s), close->width());
+    // The help text grows with the window.
+    EXPECT_GE(box->font().pixelSize(), 8 * points / 9);
 }
+
+INSTANTIATE_TEST_SUITE_P(Points, frmAboutAtFontSize, ::testing::Values(9, 14));
 
 TEST(frmAboutWindow, TheHelpBoxHasTheFocusWhenShown)
 {
