@@ -1,5 +1,7 @@
 #include "main_window/NameBox.h"
 
+#include "names/PageText.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -9,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,33 +22,6 @@ namespace tolvane {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// Whether c ends a line in text that the box is given: CR, LF, and the two separators
-// that the box itself would turn into line breaks.
-bool isLineBreak(QChar c)
-{
-    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
-
-// Text split into lines at CR LF, LF, CR and the Unicode separators.
-QStringList splitLines(const QString &text)
-{
-    QStringList lines;
-    QString line;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!isLineBreak(c)) {
-            line += c;
-            continue;
-        }
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-            ++i;
-        lines.append(line);
-        line.clear();
-    }
-    lines.append(line);
-    return lines;
-}
 
 // Whether a key types text (printable, whatever modifiers gave it).
 bool typesText(const QKeyEvent *event)
@@ -93,6 +69,12 @@ NameBox::NameBox(QWidget *parent) : QPlainTextEdit(parent)
     m_fixedPitch = QFontInfo(font()).fixedPitch();
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int from, int, int added) { shapeIfTyped(from, added); });
+    // The rule of the lines: checked on every change of the document, whatever made it, and
+    // enforced before anyone else hears of the change (these run before later connections).
+    connect(document(), &QTextDocument::contentsChange, this, &NameBox::checkLines);
+    connect(document(), &QTextDocument::contentsChanged, this, &NameBox::holdLines);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &NameBox::noteCaret);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &NameBox::noteCaret);
 }
 
 int NameBox::keyCodeOf(const QKeyEvent *event)
@@ -142,6 +124,7 @@ void NameBox::setText(const QString &crlfText)
     // behind the old one, then the old one is taken away. Moving a caret that stood at the end
     // of the new page would lay out every line above it, drawn or not.
     QTextDocument *page = document();
+    const QScopedValueRollback drawing(m_drawing, true);
     // Shaping is set before the page goes in, so that it is laid out once.
     setShaped(!m_fixedPitch || !allDrawnAlike(plain));
     setTextCursor(QTextCursor(page));
@@ -162,6 +145,87 @@ void NameBox::setText(const QString &crlfText)
     if (textCursor().position() != 0) // an empty old page: the caret was where the text went in
         setTextCursor(QTextCursor(page));
     m_drawnText = crlfText;
+    m_lines = page->blockCount();
+    m_held = page->toRawText();
+    m_caretPosition = m_caretAnchor = 0;
+}
+
+// A change that leaves the box with another number of lines than the page was drawn with, or
+// with a line break inside a line (which the box would draw as two lines and the page store
+// read as two), breaks the rule; it is taken back as soon as the change is complete.
+void NameBox::checkLines(int from, int, int added)
+{
+    if (m_drawing || m_takingBack)
+        return;
+    const QTextDocument *page = document();
+    if (page->blockCount() != m_lines) {
+        m_broken = true;
+        return;
+    }
+    for (int at = from; at < from + added; ++at) {
+        // Each line ends in the document's own paragraph separator; any other break is in a line.
+        if (const QChar c = page->characterAt(at); isLineBreak(c) && c != QChar::ParagraphSeparator) {
+            m_broken = true;
+            return;
+        }
+    }
+}
+
+void NameBox::holdLines()
+{
+    if (m_drawing || m_takingBack)
+        return;
+    if (m_broken)
+        takeBack();
+    else
+        m_held = document()->toRawText();
+}
+
+// Where the user's caret and selection are, while the lines hold.
+void NameBox::noteCaret()
+{
+    if (m_drawing || m_takingBack || m_broken)
+        return;
+    const QTextCursor cursor = textCursor();
+    m_caretPosition = cursor.position();
+    m_caretAnchor = cursor.anchor();
+}
+
+// Takes the change back as a whole: the text as it was before it, the caret where the user
+// had it, and nothing of the change left to redo.
+void NameBox::takeBack()
+{
+    const QScopedValueRollback guard(m_takingBack, true);
+    m_broken = false;
+    QTextDocument *page = document();
+    if (page->isUndoAvailable())
+        page->undo();
+    if (const QString now = page->toRawText(); now != m_held) {
+        // The undo went back further (the document merged the change with the typing before
+        // it) or the change was not on the undo stack: what differs is written back.
+        const qsizetype common = std::min(now.size(), m_held.size());
+        qsizetype head = 0;
+        while (head < common && now[head] == m_held[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < common - head && now[now.size() - 1 - tail] == m_held[m_held.size() - 1 - tail])
+            ++tail;
+        QTextCursor restore(page);
+        restore.setPosition(int(head));
+        restore.setPosition(int(now.size() - tail), QTextCursor::KeepAnchor);
+        restore.insertText(m_held.mid(head, m_held.size() - head - tail));
+    }
+    page->clearUndoRedoStacks(QTextDocument::RedoStack);
+    // Text still being composed went with the change.
+    for (QTextBlock line = page->begin(); line.isValid(); line = line.next()) {
+        if (!line.layout()->preeditAreaText().isEmpty())
+            line.layout()->setPreeditArea(-1, QString());
+    }
+    const int end = page->characterCount() - 1;
+    QTextCursor caret(page);
+    caret.setPosition(std::min(m_caretAnchor, end));
+    caret.setPosition(std::min(m_caretPosition, end), QTextCursor::KeepAnchor);
+    setTextCursor(caret);
 }
 
 void NameBox::setShaped(bool shaped)
@@ -240,12 +304,9 @@ void NameBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (const QString typed = event->text(); typesText(event) && std::none_of(typed.begin(), typed.end(), isLineBreak)) {
-        // Plain typing within a line: the box's own handling, so that undo groups it as usual.
-        QPlainTextEdit::keyPressEvent(event);
-        return;
-    }
-    keyPressKeepingLines(event);
+    // Any other key is the box's own. Should it add or remove a line after all (Backspace at
+    // the start of a line, Delete at its end), the rule of the lines takes its edit back.
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 // Page Up and Page Down while the whole text is in view and not scrolled: the box would move
@@ -287,9 +348,9 @@ bool NameBox::wholeTextInView() const
     return true;
 }
 
-// The keys that act on lines: Enter, pastes, and edits of a selection across lines. Returns
-// whether the key was dealt with. (Backspace at the start of a line and Delete at its end
-// are left to the box and taken back by keyPressKeepingLines.)
+// The keys that act on lines: Enter, keys that type a line break, pastes, and edits of a
+// selection across lines. Returns whether the key was dealt with. (Backspace at the start of
+// a line and Delete at its end are left to the box, and the rule of the lines.)
 bool NameBox::handleLineKey(QKeyEvent *event)
 {
     QTextCursor cursor = textCursor();
@@ -319,9 +380,12 @@ bool NameBox::handleLineKey(QKeyEvent *event)
         deleteKeepingLines();
         return true;
     }
+    if (const QString typed = event->text(); std::any_of(typed.begin(), typed.end(), isLineBreak)) {
+        typeLines(typed);
+        return true;
+    }
     if (typesText(event) && selectionSpansLines(cursor)) {
-        QString line = event->text();
-        line.removeIf(isLineBreak);
+        const QString line = event->text();
         cursor.beginEditBlock();
         clearWithinLines(cursor);
         cursor.insertText(line);
@@ -332,25 +396,25 @@ bool NameBox::handleLineKey(QKeyEvent *event)
     return false;
 }
 
-// Any other key goes to the box; should it have added or removed a line after all, its edit
-// is taken back. A line break is added or removed only by a step of its own on the undo
-// stack (the document never merges it with typing), so one undo takes back just that key.
-void NameBox::keyPressKeepingLines(QKeyEvent *event)
+// Text typed with line breaks in it (a key that types U+2028, say): each break moves on to
+// the start of the next line, as Enter does, and the text between goes in at the caret.
+void NameBox::typeLines(const QString &text)
 {
-    const int lines = document()->blockCount();
-    const int position = textCursor().position();
-    QPlainTextEdit::keyPressEvent(event);
-    takeBackLineChange(lines, position);
-}
-
-void NameBox::takeBackLineChange(int linesBefore, int position)
-{
-    if (document()->blockCount() == linesBefore)
-        return;
-    document()->undo();
-    document()->clearUndoRedoStacks(QTextDocument::RedoStack);
+    const QStringList parts = splitLines(text);
     QTextCursor cursor = textCursor();
-    cursor.setPosition(std::min(position, document()->characterCount() - 1));
+    cursor.beginEditBlock();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            cursor.clearSelection();
+            cursor.movePosition(QTextCursor::NextBlock);
+        }
+        if (parts.at(i).isEmpty())
+            continue;
+        if (selectionSpansLines(cursor))
+            clearWithinLines(cursor);
+        cursor.insertText(parts.at(i));
+    }
+    cursor.endEditBlock();
     setTextCursor(cursor);
 }
 
@@ -359,22 +423,45 @@ void NameBox::inputMethodEvent(QInputMethodEvent *event)
     // Text being composed is drawn in the page's layout before it is part of the text.
     if (!allDrawnAlike(event->preeditString()))
         setShaped(true);
-    if (isReadOnly() || event->commitString().isEmpty()) {
+    if (isReadOnly()) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
+    const QString commit = event->commitString();
+    const bool breaks = std::any_of(commit.begin(), commit.end(), isLineBreak);
     QTextCursor cursor = textCursor();
-    if (std::any_of(event->commitString().begin(), event->commitString().end(), isLineBreak)
-        || selectionSpansLines(cursor)) {
-        // Committed text that holds line breaks, or lands on a selection across lines, goes
-        // in as a paste would.
-        QInputMethodEvent rest(event->preeditString(), event->attributes());
-        QPlainTextEdit::inputMethodEvent(&rest);
-        insertLines(event->commitString());
-        event->accept();
+    // The box takes out the selection for any text that comes in, composed or committed.
+    const bool overLines = selectionSpansLines(cursor)
+        && (!commit.isEmpty() || event->replacementLength() > 0
+            || event->preeditString() != cursor.block().layout()->preeditAreaText());
+    if (!breaks && !overLines) {
+        QPlainTextEdit::inputMethodEvent(event);
         return;
     }
-    QPlainTextEdit::inputMethodEvent(event);
+    // Text composed or committed over a selection across lines clears it inside each line, as
+    // typing over it does; committed text that holds line breaks replaces the range it names
+    // and goes in as a paste would, before the text still being composed. One step to undo.
+    cursor.beginEditBlock();
+    if (overLines) {
+        clearWithinLines(cursor);
+        setTextCursor(cursor);
+    }
+    if (breaks) {
+        QTextCursor replaced = textCursor();
+        replaced.removeSelectedText();
+        const int end = document()->characterCount() - 1;
+        const int from = std::clamp(replaced.position() + event->replacementStart(), 0, end);
+        replaced.setPosition(from);
+        replaced.setPosition(std::clamp(from + event->replacementLength(), 0, end), QTextCursor::KeepAnchor);
+        setTextCursor(replaced);
+        insertLines(commit);
+        QInputMethodEvent rest(event->preeditString(), event->attributes());
+        QPlainTextEdit::inputMethodEvent(&rest);
+    } else {
+        QPlainTextEdit::inputMethodEvent(event);
+    }
+    cursor.endEditBlock();
+    event->accept();
 }
 
 void NameBox::insertFromMimeData(const QMimeData *source)
@@ -385,10 +472,14 @@ void NameBox::insertFromMimeData(const QMimeData *source)
 }
 
 // The first line goes in at the caret, over the selection; each further line replaces the
-// whole of the next line of the box; lines past the last line of the box are dropped.
+// whole of the next line of the box; lines past the last line of the box are dropped. One
+// closing break ends the last line given (a name copied with its line ending) and starts none.
 void NameBox::insertLines(const QString &text)
 {
-    const QStringList lines = splitLines(text);
+    QStringView given(text);
+    if (!given.isEmpty() && isLineBreak(given.back()))
+        given.chop(given.endsWith(kCrLf) ? 2 : 1);
+    const QStringList lines = splitLines(given);
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     if (selectionSpansLines(cursor))

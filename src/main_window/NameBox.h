@@ -20,10 +20,14 @@ namespace tolvane {
 // costs. Any other character on the page, given or typed, brings shaping back, as joining
 // scripts and combining marks need it.
 //
-// While the box is editable, no edit changes how many lines it holds, so every line stays
-// beside its row: Enter moves to the next line, Backspace and Delete stop at the ends of a
-// line, text typed over (or deleted from) a selection across lines is cleared inside each
-// line, and a paste of several lines gives each further line to the next row.
+// One rule holds the lines beside their rows: no change of the document, whatever makes it
+// (keys, pastes, input methods, undo, assistive tools), leaves the box with another number
+// of lines than the page was drawn with, or a line break (see isLineBreak) inside a line. A
+// change that would is taken back whole, with the caret where it was. On top of the rule,
+// the keys do what people expect: Enter, or a key that types a line break, moves to the next
+// line; Backspace and Delete stop at the ends of a line; text typed, composed over or deleted
+// from a selection across lines is cleared inside each line; and a paste of several lines
+// (or committed text that holds line breaks) gives each further line to the next row.
 class NameBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -59,18 +63,27 @@ private:
     bool pageCaretInView(QKeyEvent *event);
     bool wholeTextInView() const;
     bool handleLineKey(QKeyEvent *event);
-    void keyPressKeepingLines(QKeyEvent *event);
+    void typeLines(const QString &text);
     void insertLines(const QString &text);
     void cutKeepingLines();
     void deleteKeepingLines();
     bool selectionSpansLines(const QTextCursor &cursor) const;
     void clearWithinLines(QTextCursor &cursor);
-    void takeBackLineChange(int linesBefore, int position);
+    void checkLines(int from, int removed, int added);
+    void holdLines();
+    void noteCaret();
+    void takeBack();
 
     void setShaped(bool shaped);
     void shapeIfTyped(int from, int added);
 
     QString m_drawnText; // the text last drawn, while the box is unmodified since
+    int m_lines = 1; // the number of lines of the page as drawn, which every edit keeps
+    QString m_held; // the raw text after the last change that kept the rule
+    int m_caretPosition = 0, m_caretAnchor = 0; // the caret while the rule held
+    bool m_drawing = false; // a page is being drawn
+    bool m_broken = false; // the change under way breaks the rule
+    bool m_takingBack = false;
     bool m_shaped = true; // whether the page goes through OpenType shaping
     bool m_fixedPitch = false; // whether the box's font is
 };

@@ -2,9 +2,40 @@
 
 #include "names/NameLimits.h"
 
-#include <QStringView>
+#include <algorithm>
 
 namespace tolvane {
+
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\r':
+    case 0x2028:
+    case 0x2029:
+    case 0xFDD0:
+    case 0xFDD1:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QStringList splitLines(QStringView text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text[i]))
+            continue;
+        lines.append(text.mid(start, i - start).toString());
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(text.mid(start).toString());
+    return lines;
+}
 
 QString pageText(const std::function<QString(int)> &lineAt)
 {
@@ -20,26 +51,23 @@ QString pageText(const std::function<QString(int)> &lineAt)
 void storePage(const QString &boxText, std::vector<QString> &rows, int offset,
                const std::function<QString(const QString &line, const QString &row)> &restore)
 {
-    if (boxText.isEmpty())
+    const QStringList lines = splitLines(boxText);
+    // An emptied box holds its 21 lines, all of them empty: the user cleared the page, and
+    // nothing of it is stored.
+    if (std::all_of(lines.begin(), lines.end(), [](const QString &line) { return line.isEmpty(); }))
         return;
 
     // A page near the end of the table must not write past it.
-    const auto store = [&](int index, QStringView line) {
+    const auto store = [&](int index, const QString &line) {
         if (index < 0 || static_cast<std::size_t>(index) >= rows.size())
             return;
-        rows[index] = restore(line.toString(), rows[index]);
+        rows[index] = restore(line, rows[index]);
     };
 
-    QStringView rest(boxText);
-    for (int i = 0; i < kPageRows - 1; ++i) {
-        const qsizetype cr = rest.indexOf(QLatin1Char('\r'));
-        if (cr < 0)
-            break; // no CR now means none later either, so the remaining rows keep their values
-        store(offset + i, rest.left(cr));
-        // The character after the CR is dropped whatever it is: normally the LF of CR LF.
-        rest = cr + 2 < rest.size() ? rest.mid(cr + 2) : QStringView();
-    }
-    store(offset + kPageRows - 1, rest);
+    const qsizetype ownRows = std::min<qsizetype>(lines.size() - 1, kPageRows - 1);
+    for (qsizetype i = 0; i < ownRows; ++i)
+        store(offset + int(i), lines[i]);
+    store(offset + kPageRows - 1, lines.mid(ownRows).join(QLatin1String("\r\n")));
 }
 
 } // namespace tolvane

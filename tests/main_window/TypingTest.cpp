@@ -8,13 +8,16 @@
 
 #include "main_window/FileList.h"
 #include "main_window/NameBox.h"
+#include "main_window/PageGutter.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 
 #include <functional>
 #include <map>
@@ -55,6 +58,20 @@ QStringList treeOf(const QStringList &originals, const std::map<QString, QString
     }
     out.sort();
     return out;
+}
+
+// Where line `line`, column `column` of the box lies in its document.
+int positionOf(const NameBox *box, int line, int column)
+{
+    return box->document()->findBlockByNumber(line).position() + column;
+}
+
+void sendInput(NameBox *box, const QString &preedit, const QString &commit, int replacementStart = 0,
+               int replacementLength = 0)
+{
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit, replacementStart, replacementLength);
+    QApplication::sendEvent(box, &event);
 }
 
 void createNamedFiles(const TestDir &dir, const QStringList &names)
@@ -281,7 +298,71 @@ INSTANTIATE_TEST_SUITE_P(
                      for (int i = 0; i < 21; ++i)
                          lines[i] = pasted.at(i);
                      return lines;
-                 }()}),
+                 }()},
+        LineEdit{"APasteOfNamesWithTheirLineEnding",
+                 [](NameBox *box) {
+                     caretTo(box, 0, 0);
+                     pasteText(box, QStringLiteral("X\r\n"));
+                     caretTo(box, 4, 0);
+                     pasteText(box, QStringLiteral("Y\n"));
+                     selectLine(box, 8);
+                     pasteText(box, QStringLiteral("p.txt\r\nq.txt\r\n"));
+                 },
+                 {{0, QStringLiteral("Xn00001.txt")}, {4, QStringLiteral("Yn00005.txt")},
+                  {8, QStringLiteral("p.txt")}, {9, QStringLiteral("q.txt")}}},
+        // Paths by which line breaks once reached the page without a key that makes one.
+        LineEdit{"ATypedLineOrParagraphSeparatorMovesOnAsEnterDoes",
+                 [](NameBox *box) {
+                     caretTo(box, 2);
+                     typeText(box, QStringLiteral("\u2028Q"));
+                     caretTo(box, 20);
+                     typeText(box, QStringLiteral("E\u2029F"));
+                 },
+                 {{3, QStringLiteral("Qn00004.txt")}, {20, QStringLiteral("n00021.txtEF")}}},
+        LineEdit{"APasteHoldingTheBoxsFrameMarks",
+                 [](NameBox *box) {
+                     caretTo(box, 3, 0);
+                     pasteText(box, QStringLiteral("X\uFDD0Y"));
+                     caretTo(box, 9, 0);
+                     pasteText(box, QStringLiteral("V\uFDD1W\uFDD1"));
+                 },
+                 {{3, QStringLiteral("Xn00004.txt")}, {4, QStringLiteral("Y")},
+                  {9, QStringLiteral("Vn00010.txt")}, {10, QStringLiteral("W")}}},
+        LineEdit{"InputMethodReplacementsAcrossALineBreakAreTakenBack",
+                 [](NameBox *box) {
+                     caretTo(box, 5, 0);
+                     sendInput(box, {}, {}, -1, 1); // delete the text before the caret
+                     EXPECT_EQ(box->textCursor().position(), positionOf(box, 5, 0));
+                     sendInput(box, {}, QStringLiteral("Z"), -2, 2);
+                     EXPECT_EQ(box->textCursor().position(), positionOf(box, 5, 0));
+                     sendInput(box, {}, QStringLiteral("Z"), 0, 3);
+                 },
+                 {{5, QStringLiteral("Z006.txt")}}},
+        LineEdit{"CompositionOverASelectionAcrossLines",
+                 [](NameBox *box) {
+                     caretTo(box, 2, 1);
+                     QTest::keyClick(box, Qt::Key_Down, Qt::ShiftModifier);
+                     sendInput(box, QStringLiteral("k"), {});
+                     sendInput(box, {}, QStringLiteral("k"));
+                     caretTo(box, 6, 1);
+                     QTest::keyClick(box, Qt::Key_Down, Qt::ShiftModifier);
+                     sendInput(box, QStringLiteral("p"), QStringLiteral("a\nb"));
+                     sendInput(box, {}, QStringLiteral("q"));
+                 },
+                 {{2, QStringLiteral("nk")}, {3, QStringLiteral("00004.txt")}, {6, QStringLiteral("na")},
+                  {7, QStringLiteral("bq")}}},
+        LineEdit{"AnAssistiveToolInsertingALineSeparatorAfterTyping",
+                 [](NameBox *box) {
+                     caretTo(box, 1);
+                     typeText(box, QStringLiteral("abc"));
+                     const int caret = box->textCursor().position();
+                     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+                     ASSERT_TRUE(accessible && accessible->editableTextInterface());
+                     accessible->editableTextInterface()->insertText(caret, QStringLiteral("\u2028"));
+                     accessible->editableTextInterface()->deleteText(positionOf(box, 3, 1), positionOf(box, 4, 1));
+                     EXPECT_EQ(box->textCursor().position(), caret);
+                 },
+                 {{1, QStringLiteral("n00002.txtabc")}}}),
     [](const ::testing::TestParamInfo<LineEdit> &info) { return std::string(info.param.label); });
 
 // --- The case that was reported ------------------------------------------------------------
@@ -307,6 +388,30 @@ TEST_F(TypingFixture, AStrayEnterAfterNumberingRenamesEveryFileToItsOwnNumber)
                                              {files[2], QStringLiteral("3Charlie.mp3")},
                                              {files[3], QStringLiteral("4Delta.mp3")},
                                              {files[4], QStringLiteral("5Echo.mp3")}}));
+}
+
+// --- The page store ------------------------------------------------------------------------
+
+TEST_F(TypingFixture, AnEmptiedPageStoresNothingAndIsDrawnAgainWithItsNames)
+{
+    const QStringList files = numbered(QStringLiteral("e%1.txt"), 5);
+    createNamedFiles(a, files);
+    startShown();
+    QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box(), Qt::Key_Delete);
+    ASSERT_EQ(newLines(), QStringList(21, QString()));
+    EXPECT_EQ(window->Label5->marks(), QStringList(21, PageGutter::kUnchanged));
+
+    pressKey(Qt::Key_PageDown);
+    EXPECT_EQ(newLines(), padded(files));
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(window->NewNames[size_t(row)], files.at(row));
+
+    QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box(), Qt::Key_Backspace);
+    renameAll();
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(tree(a.path()), treeOf(files, {}));
 }
 
 // --- Input methods -----------------------------------------------------------------------

@@ -105,25 +105,44 @@ TEST(StorePage, ExtraLinesAllGoToTheLastRow)
     expectRows(rows, page);
 }
 
-TEST(StorePage, EmptyTextChangesNothing)
+TEST(StorePage, AnEmptiedBoxChangesNothing)
 {
-    std::vector<QString> rows = oldRows();
-    storePage(QString(), rows, kOffset, keepLine);
-    expectRows(rows, oldPage());
+    // The box always holds its lines: emptied, it holds 21 empty ones.
+    for (const QString &text : {QString(), QStringList(kPageRows, QString()).join(crlf()), QStringLiteral("\n\n")}) {
+        std::vector<QString> rows = oldRows();
+        storePage(text, rows, kOffset, keepLine);
+        expectRows(rows, oldPage());
+    }
 }
 
-TEST(StorePage, OnlyCrEndsALineAndTheCharacterAfterItIsDropped)
+TEST(StorePage, ALineEndsAtEveryBreakThatTheBoxesReadAsOne)
 {
-    std::vector<QString> rows = oldRows();
-    // A lone LF stays in its line; "\rX" ends a line and loses the X; a final CR leaves an
-    // empty last line.
-    storePage(QStringLiteral("a\nb\rXc\r\nd\r"), rows, kOffset, keepLine);
-    std::vector<QString> page = oldPage();
-    page[0] = QStringLiteral("a\nb");
-    page[1] = QStringLiteral("c");
-    page[2] = QStringLiteral("d");
-    page[kPageRows - 1] = QString();
-    expectRows(rows, page);
+    const struct {
+        const char *name;
+        QString text;
+        QStringList lines; // the first lines of the page; the last one goes to the page's last row
+    } cases[] = {
+        {"CR LF", QStringLiteral("a\r\nb\r\nc"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {"LF", QStringLiteral("a\nb\nc"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {"CR", QStringLiteral("a\rXb\rc"), {QStringLiteral("a"), QStringLiteral("Xb"), QStringLiteral("c")}},
+        {"LF CR", QStringLiteral("a\n\rb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {"line and paragraph separators", QStringLiteral("a\u2028b\u2029c"),
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {"frame marks", QStringLiteral("a\uFDD0b\uFDD1c"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {"a closing break", QStringLiteral("a\r\nb\r\n"), {QStringLiteral("a"), QStringLiteral("b"), QString()}},
+        {"VT, FF and NEL stay in their line", QStringLiteral("a\vb\fc\u0085d\r\ne"),
+         {QStringLiteral("a\vb\fc\u0085d"), QStringLiteral("e")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QString> rows = oldRows();
+        storePage(c.text, rows, kOffset, keepLine);
+        std::vector<QString> page = oldPage();
+        for (qsizetype i = 0; i + 1 < c.lines.size(); ++i)
+            page[i] = c.lines[i];
+        page[kPageRows - 1] = c.lines.last();
+        expectRows(rows, page);
+    }
 }
 
 TEST(StorePage, JoiningTwoLinesMovesLaterLinesUpAndKeepsTheSecondLastRow)
