@@ -640,6 +640,9 @@ void frmMain::SetFileExt()
 
 void frmMain::chkHideExt_Click()
 {
+    // What was typed on the page since it was last stored is kept: a display option must not
+    // throw away the user's edits.
+    ReadNewNames();
     if (chkHideExt->isChecked())
         GetFileExt();
     else

@@ -300,13 +300,13 @@ TEST_F(MainWindow, HandEditsReachTheTableOnlyWhenThePageMoves)
     pressKey(Qt::Key_PageUp, Qt::ShiftModifier);
     EXPECT_EQ(newLines()[3], QStringLiteral("edited.txt"));
 
-    // A redraw without a store (the option, a load) drops what was typed since.
+    // Hide File Ext. stores the page before it draws it again.
     page = newLines();
-    page[4] = QStringLiteral("lost.txt");
+    page[4] = QStringLiteral("kept.txt");
     setNewLines(page);
     QTest::mouseClick(window->chkHideExt, Qt::LeftButton);
     QTest::mouseClick(window->chkHideExt, Qt::LeftButton);
-    EXPECT_EQ(newLines()[4], QStringLiteral("f00005.txt"));
+    EXPECT_EQ(newLines()[4], QStringLiteral("kept.txt"));
     EXPECT_EQ(newLines()[3], QStringLiteral("edited.txt"));
 
     // An emptied box changes nothing and is drawn again.

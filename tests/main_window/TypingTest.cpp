@@ -414,6 +414,29 @@ TEST_F(TypingFixture, AnEmptiedPageStoresNothingAndIsDrawnAgainWithItsNames)
     EXPECT_EQ(tree(a.path()), treeOf(files, {}));
 }
 
+TEST_F(TypingFixture, TextTypedBeforeHideFileExtIsToggledIsKept)
+{
+    const QStringList files{QStringLiteral("photo.jpeg"), QStringLiteral("README"), QStringLiteral("song.mp3")};
+    createNamedFiles(a, files);
+    startShown();
+    caretTo(box(), 2, 0);
+    typeText(box(), QStringLiteral("new "));
+    QTest::mouseClick(window->chkHideExt, Qt::LeftButton);
+    EXPECT_EQ(newLines(), padded({QStringLiteral("photo"), QStringLiteral("README"), QStringLiteral("new song")}));
+
+    box()->setFocus();
+    caretTo(box(), 0);
+    typeText(box(), QStringLiteral("2"));
+    QTest::mouseClick(window->chkHideExt, Qt::LeftButton);
+    EXPECT_EQ(newLines(),
+              padded({QStringLiteral("photo2.jpeg"), QStringLiteral("README"), QStringLiteral("new song.mp3")}));
+
+    renameAll();
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(tree(a.path()), treeOf(files, {{files[0], QStringLiteral("photo2.jpeg")},
+                                             {files[2], QStringLiteral("new song.mp3")}}));
+}
+
 // --- Input methods -----------------------------------------------------------------------
 
 TEST_F(TypingFixture, InputMethodTextIsTypedTextAndNeverAPageKey)
