@@ -27,6 +27,10 @@ public:
     QPushButton *cmdClose = nullptr;
     QLabel *Label4 = nullptr;
 
+protected:
+    // Escape closes the window, as its Close button does.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void Form_Load();
     // Puts a line break and the line after the text the box holds now.

@@ -1,10 +1,18 @@
 #include "main_window/PageScrollBar.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QStyleOptionSlider>
 
 #include <algorithm>
 
 namespace tolvane {
+
+namespace {
+
+constexpr int kFocusFrame = 2; // pixels
+
+} // namespace
 
 PageScrollBar::PageScrollBar(Qt::Orientation orientation, QWidget *parent) : QScrollBar(orientation, parent)
 {
@@ -39,6 +47,15 @@ void PageScrollBar::sliderChange(SliderChange change)
 void PageScrollBar::paintEvent(QPaintEvent *event)
 {
     QScrollBar::paintEvent(event);
+    if (hasFocus()) {
+        // Styles draw no focus on a scroll bar: a frame in the selection colour shows it.
+        QPainter painter(this);
+        painter.setClipRegion(event->region());
+        painter.setPen(QPen(palette().color(QPalette::Highlight), kFocusFrame));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(kFocusFrame / 2.0, kFocusFrame / 2.0, -kFocusFrame / 2.0,
+                                                 -kFocusFrame / 2.0));
+    }
     m_drawnHandle = handleRect();
     m_drawnAtEnd = value() == minimum() || value() == maximum();
 }

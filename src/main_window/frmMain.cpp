@@ -4,6 +4,7 @@
 #include "main_window/AccessibleRoles.h"
 #include "widgets/AppIcon.h"
 #include "main_window/DriveChooser.h"
+#include "main_window/EnterRunsCommand.h"
 #include "main_window/FileList.h"
 #include "main_window/FillerButton.h"
 #include "main_window/FolderChooser.h"
@@ -272,6 +273,9 @@ void frmMain::buildControls()
     for (const auto &pair : {optAddText, optAddNumbers})
         tabToChosenOption(pair);
     cmdAddNumbers = button(panel3, "cmdAddNumbers", QStringLiteral("Add"), searchTip, 6240, 20, 975, 540);
+    new EnterRunsCommand(txtFind, cmdReplace);
+    new EnterRunsCommand(txtReplace, cmdReplace);
+    new EnterRunsCommand(txtAddText, cmdAddText);
 
     // Accessible names from the labels, descriptions from the tooltips.
     const auto describe = [](QWidget *widget, const QString &name) {
@@ -301,12 +305,14 @@ void frmMain::buildControls()
         widget->setAccessibleDescription(widget->toolTip());
     }
 
-    // The order of the Tab key.
+    // The order of the Tab key: the page, the folder panel, the command, the tabs, then each
+    // operation panel as it reads (its boxes, its options, then its button).
     const QList<QWidget *> order{txtNewNames, txtOldNames, vscOffset, Dir1, Drive1, txtType,
-                                 cmdRename, tabMain, cmdReplace, txtFind, txtReplace,
-                                 cmdAddNumbers, optAddNumbers[0], optAddNumbers[1], optAddText[1],
-                                 optAddText[0], txtAddText, cmdAddText, chkAddNumbers, chkHideExt,
-                                 cmdHelp};
+                                 cmdRename, tabMain,
+                                 txtFind, txtReplace, cmdReplace,
+                                 txtAddText, optAddText[0], optAddText[1], cmdAddText,
+                                 chkAddNumbers, optAddNumbers[0], optAddNumbers[1], cmdAddNumbers,
+                                 chkHideExt, cmdHelp};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     for (QWidget *widget : {static_cast<QWidget *>(lblVersion), static_cast<QWidget *>(Picture1)})

@@ -202,6 +202,27 @@ TEST(frmAboutWindow, CloseButtonUnloadsTheWindow)
     EXPECT_TRUE(about.isNull());
 }
 
+// Escape closes the window, wherever its focus is; with a modifier it does nothing.
+TEST(frmAboutWindow, EscapeClosesIt)
+{
+    for (const QString &focus : {u"txtAbout"_s, u"cmdClose"_s}) {
+        QPointer<frmAbout> about = openAbout();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+        auto *control = about->findChild<QWidget *>(focus);
+        ASSERT_NE(control, nullptr);
+        if (focus == u"cmdClose"_s)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        QTest::keyClick(control, Qt::Key_Escape, Qt::ShiftModifier);
+        flushDeletes();
+        ASSERT_FALSE(about.isNull());
+        QTest::keyClick(control, Qt::Key_Escape);
+        flushDeletes();
+        EXPECT_TRUE(about.isNull()) << focus.toStdString();
+        delete about.data();
+    }
+}
+
 TEST(frmAboutWindow, ReopeningGivesAFreshText)
 {
     QPointer<frmAbout> about = openAbout();

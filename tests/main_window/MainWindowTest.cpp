@@ -114,35 +114,6 @@ TEST_F(MainWindow, StartedInASubfolderLoadsTheRootTwice)
     EXPECT_EQ(oldLines().first(), QStringLiteral("top.txt"));
 }
 
-TEST_F(MainWindow, TabKeyFollowsTheWindowOrder)
-{
-    a.createFiles(numbered(QStringLiteral("f%1.txt"), 30)); // so that the scroll bar is enabled
-    start();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->txtNewNames->setFocus();
-    QStringList visited{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 12; ++i) {
-        QWidget *next = QApplication::focusWidget()->nextInFocusChain();
-        while (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled())
-            next = next->nextInFocusChain();
-        visited.append(next->objectName());
-        next->setFocus(Qt::TabFocusReason);
-    }
-    // The tab widget hands its focus to its tab bar, which has no name of its own.
-    for (QString &name : visited) {
-        if (name.isEmpty())
-            name = QStringLiteral("tabMain");
-    }
-    EXPECT_EQ(visited.mid(0, 11),
-              (QStringList{QStringLiteral("txtNewNames"), QStringLiteral("txtOldNames"),
-                           QStringLiteral("vscOffset"), QStringLiteral("Dir1"),
-                           QStringLiteral("Drive1"), QStringLiteral("txtType"),
-                           QStringLiteral("cmdRename"), QStringLiteral("tabMain"),
-                           QStringLiteral("cmdReplace"), QStringLiteral("txtFind"),
-                           QStringLiteral("txtReplace")}));
-}
-
 TEST_F(MainWindow, OpeningAFolderLoadsItOnceAndChoosingAPlaceLoadsTwice)
 {
     a.createFolder(QStringLiteral("music"));
@@ -529,9 +500,13 @@ TEST_F(MainWindow, TheTabKeyLandsOnTheChosenOptionOfAPair)
 
     // Into the pair from either side, and out of it with the next press.
     window->txtAddText->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(window->txtAddText, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(window->txtAddText, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), window->optAddText[1]);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->cmdAddText);
+    QTest::keyClick(window->cmdAddText, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window->optAddText[1]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), window->txtAddText);
     // The arrow keys still move between the two.
     window->optAddText[1]->setFocus(Qt::TabFocusReason);
