@@ -23,11 +23,14 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Whether a key types text (printable, whatever modifiers gave it).
+// Whether a key types its text, as the box itself decides: printable text, not with Ctrl
+// alone or Ctrl and Shift (Ctrl+K types no "k"; Ctrl with Alt is AltGr on some keyboards).
 bool typesText(const QKeyEvent *event)
 {
     const QString typed = event->text();
-    return !typed.isEmpty() && typed.at(0).isPrint();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    return !typed.isEmpty() && typed.at(0).isPrint() && modifiers != Qt::ControlModifier
+        && modifiers != (Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 // Characters a fixed-pitch font draws the same with shaping or without (its letters do not
@@ -380,7 +383,7 @@ bool NameBox::handleLineKey(QKeyEvent *event)
         deleteKeepingLines();
         return true;
     }
-    if (const QString typed = event->text(); std::any_of(typed.begin(), typed.end(), isLineBreak)) {
+    if (const QString typed = event->text(); typesText(event) && std::any_of(typed.begin(), typed.end(), isLineBreak)) {
         typeLines(typed);
         return true;
     }

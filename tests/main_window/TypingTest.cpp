@@ -310,6 +310,16 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {{0, QStringLiteral("Xn00001.txt")}, {4, QStringLiteral("Yn00005.txt")},
                   {8, QStringLiteral("p.txt")}, {9, QStringLiteral("q.txt")}}},
+        LineEdit{"ACtrlLetterOverASelectionAcrossLinesTypesNothing",
+                 [](NameBox *box) {
+                     caretTo(box, 2, 1);
+                     QTest::keyClick(box, Qt::Key_Down, Qt::ShiftModifier);
+                     QTest::keyClick(box, Qt::Key_K, Qt::ControlModifier);
+                     QTest::keyClick(box, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+                     QTest::keyClick(box, Qt::Key_Right);
+                     typeText(box, QStringLiteral("k"));
+                 },
+                 {{3, QStringLiteral("nk00004.txt")}}},
         // Paths by which line breaks once reached the page without a key that makes one.
         LineEdit{"ATypedLineOrParagraphSeparatorMovesOnAsEnterDoes",
                  [](NameBox *box) {
