@@ -728,7 +728,7 @@ void frmMain::cmdRename_Click()
         m_renameFolder.emplace(Directory, File1->folderIdentity());
         const auto closeFolder = qScopeGuard([this] { m_renameFolder.reset(); });
         Abort = renamePass(NameCount, [this](int i) { return passRow(i); }, renameInFolder(),
-                           {[this](int i) { return goOnAfterFailure(i); }, {}});
+                           {[this](int i, const SysError &error) { return goOnAfterFailure(i, error); }, {}});
     }
     // Should the reload below fail, the table still holds bare names, as the option says.
     if (hidden)
@@ -751,14 +751,17 @@ RenameRow frmMain::passRow(int i) const
 RenameInFolder frmMain::renameInFolder()
 {
     return [this](const QByteArray &from, const QByteArray &to) {
-        return m_renameFolder && !m_renameFolder->rename(from, to);
+        if (!m_renameFolder)
+            return SysError{ErrorNumber::PathNotFound, errorDescription(ErrorNumber::PathNotFound)};
+        return m_renameFolder->rename(from, to);
     };
 }
 
-bool frmMain::goOnAfterFailure(int i)
+bool frmMain::goOnAfterFailure(int i, const SysError &error)
 {
     const OverrideCursor arrow(Qt::ArrowCursor);
-    return showMessage(this, renameFailureText(displayName(File1->List(i)), displayName(NewNames[size_t(i)])),
+    return showMessage(this,
+                       renameFailureText(displayName(File1->List(i)), displayName(NewNames[size_t(i)]), error),
                        QStringLiteral("Whoops"), MessageButtons::OkCancel)
         != MessageAnswer::Cancel;
 }

@@ -95,7 +95,7 @@ private:
     void reportLoadError(const SysError &error);
     RenameRow passRow(int i) const;
     RenameInFolder renameInFolder();
-    bool goOnAfterFailure(int i);
+    bool goOnAfterFailure(int i, const SysError &error);
 
 public:
     // Controls, named as the window names them.

@@ -6,6 +6,8 @@
 #include "platform/DirentReader.h"
 #include "platform/RenameSyscalls.h"
 
+#include <QRandomGenerator>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -18,19 +20,34 @@ namespace tolvane {
 
 namespace {
 
-SysError accessError()
+SysError accessError(const QString &why)
 {
-    return SysError{ErrorNumber::PathFileAccess, errorDescription(ErrorNumber::PathFileAccess)};
+    return SysError{ErrorNumber::PathFileAccess, errorDescription(ErrorNumber::PathFileAccess) + u": " + why};
 }
 
-// A single name in this folder, by the rules the preview of a pass uses too.
-bool isPlainName(const QByteArray &name)
+// Why a name cannot name a file in this folder, by the rules the preview of a pass uses too;
+// no error when it can.
+SysError nameError(const QByteArray &name)
 {
-    return checkName(name) == NameRule::Fits;
+    switch (checkName(name)) {
+    case NameRule::Fits:
+        return {};
+    case NameRule::Empty:
+        return accessError(QStringLiteral("the name is empty"));
+    case NameRule::DotName:
+        return accessError(QStringLiteral("\".\" and \"..\" are not names of files"));
+    case NameRule::HoldsSlash:
+        return accessError(QStringLiteral("a name cannot hold \"/\""));
+    case NameRule::HoldsNul:
+        return accessError(QStringLiteral("a name cannot hold a NUL character"));
+    case NameRule::TooLong:
+        return errorFromErrno(ENAMETOOLONG);
+    }
+    return accessError(QString());
 }
 
-// Errors of linkat that mean this file system (or this kind of entry, a folder) does not
-// take hard links at all, rather than that this one rename cannot be done.
+// Errors of linkat that mean this file system (or this kind of entry) does not take hard
+// links at all, rather than that this one rename cannot be done.
 bool linksRefused(int err)
 {
     return err == EPERM || err == EOPNOTSUPP || err == EXDEV || err == EMLINK || err == ENOSYS;
@@ -39,29 +56,20 @@ bool linksRefused(int err)
 // Not an errno: the file at a name changed while the rename worked on it.
 constexpr int kChangedMeanwhile = -1;
 
-// How a rename ended: 0, an errno or kChangedMeanwhile, and words to add to its description.
+// How a rename ended: 0, an errno or kChangedMeanwhile, and the name the file was left
+// under when the rename could not put it back.
 struct Outcome {
     int err = 0;
-    QString note;
+    QByteArray nowNamed;
 };
 
 SysError toSysError(const Outcome &outcome)
 {
-    SysError error;
-    if (outcome.err == kChangedMeanwhile) {
-        error = accessError();
-        error.description += u": another program changed the file while it was renamed";
-    } else {
-        error = errorFromErrno(outcome.err);
-    }
-    error.description += outcome.note;
+    SysError error = outcome.err == kChangedMeanwhile
+        ? accessError(QStringLiteral("another program changed the file while it was renamed"))
+        : errorFromErrno(outcome.err);
+    error.nowNamed = outcome.nowNamed;
     return error;
-}
-
-// 0 or the errno of looking at name (the entry itself, not where a link points).
-int statName(int fd, const char *name, struct stat &st)
-{
-    return renameSyscalls().fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
 bool sameFile(const struct stat &a, const struct stat &b)
@@ -69,162 +77,30 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-std::atomic<unsigned> temporaryCounter{0};
+const QByteArray kPrivatePrefix = QByteArrayLiteral(".tolvane-");
 
-// A name of our own in the folder: hidden, and no other program makes one like it.
-QByteArray temporaryName()
+std::atomic<unsigned> privateCounter{0};
+
+// A name of our own in the folder: hidden, and no other program makes one like it. The
+// random part keeps two copies of the program apart where they share a process number (in
+// two sandboxes), and apart from names left by one that ended before it could tidy up.
+QByteArray newPrivateName()
 {
-    return ".tolvane-" + QByteArray::number(::getpid()) + '-'
-        + QByteArray::number(temporaryCounter.fetch_add(1)) + ".tmp";
+    return kPrivatePrefix + QByteArray::number(::getpid()) + '-'
+        + QByteArray::number(privateCounter.fetch_add(1)) + '-'
+        + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
 }
 
-// Whether the file system gives every name of a file the same device and inode, tried once a
-// pass with a link of our own under a private name, which no other program touches. On FUSE
-// file systems that number names rather than files (sshfs, for one) a link could not be told
-// from another file, so renames there go by checks. 0, or the errno of linkat.
-int probeLinkIdentity(int fd, const char *from, RenameFolder::LinkIdentity &identity)
+// Names that a file system ignoring case (and, like ext4 with casefold, Unicode
+// normalisation) takes for the same name.
+bool sameIgnoringCase(const QByteArray &a, const QByteArray &b)
 {
-    const RenameSyscalls &sys = renameSyscalls();
-    QByteArray probe;
-    int err = EEXIST;
-    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        probe = temporaryName();
-        err = sys.linkat(fd, from, fd, probe.constData(), 0) == 0 ? 0 : errno;
-    }
-    if (err != 0)
-        return err;
-    struct stat linked {};
-    struct stat original {};
-    const bool same = statName(fd, probe.constData(), linked) == 0
-        && statName(fd, from, original) == 0 && sameFile(linked, original);
-    sys.unlinkat(fd, probe.constData(), 0);
-    identity = same ? RenameFolder::LinkIdentity::Kept : RenameFolder::LinkIdentity::NotKept;
-    return 0;
-}
-
-// Puts the file at temporary back under from after a failed rename, unless from was taken
-// meanwhile; then the note of failed tells the name the file is left under.
-Outcome putBack(int fd, const QByteArray &temporary, const char *from, Outcome failed)
-{
-    struct stat st {};
-    // A file saved under from between this check and the rename would be replaced: the time
-    // of one system call, met only when the rename has already failed.
-    if (statName(fd, from, st) == ENOENT
-        && renameSyscalls().renameat(fd, temporary.constData(), fd, from) == 0)
-        return failed;
-    failed.note += u" (the file is now named " + decodeFileName(temporary) + u')';
-    return failed;
-}
-
-// Moves the file at from to a free private name, set in temporary, and tells what it moved.
-// The name is checked and then taken by a plain rename, which would replace a file made
-// under it in between; but no other program makes such names.
-Outcome moveToTemporary(int fd, const char *from, QByteArray &temporary, struct stat &moved)
-{
-    int err = EEXIST;
-    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        temporary = temporaryName();
-        err = statName(fd, temporary.constData(), moved);
-        if (err == 0)
-            err = EEXIST;
-    }
-    if (err != ENOENT)
-        return {err, {}};
-    if (renameSyscalls().renameat(fd, from, fd, temporary.constData()) != 0)
-        return {errno, {}};
-    if (const int movedErr = statName(fd, temporary.constData(), moved))
-        return putBack(fd, temporary, from, {movedErr, {}});
-    return {};
-}
-
-// For file systems without RENAME_NOREPLACE but with hard links (ntfs-3g): the file moves to
-// a private name, a hard link gives it the new name (a link refuses a taken name atomically)
-// and the private name goes. Removing the old name itself instead would remove whatever is
-// under it at that moment: a program saving over it (a new file renamed over the old name,
-// as editors do) would lose its save, and on ntfs-3g even a check of the old name right
-// before the unlink does not see such a save in time. A plain rename moves the file under
-// from as one step, and nothing this pass removes is a name another program uses. What is
-// left: a file another program makes under our private name between its check and the
-// rename, and a crash between the two renames leaves the file under the private name.
-// original is what from held before. Sets usable to false, having changed nothing, when
-// links cannot do this rename here.
-Outcome renameByLink(int fd, const char *from, const char *to, const struct stat &original,
-                     RenameFolder::LinkIdentity &identity, bool &usable)
-{
-    usable = false;
-    if (S_ISDIR(original.st_mode))
-        return {}; // no file system links folders
-    if (identity == RenameFolder::LinkIdentity::Unknown) {
-        if (const int err = probeLinkIdentity(fd, from, identity))
-            return linksRefused(err) ? Outcome{} : Outcome{err, {}};
-    }
-    if (identity != RenameFolder::LinkIdentity::Kept)
-        return {};
-
-    usable = true;
-    const RenameSyscalls &sys = renameSyscalls();
-    struct stat st {};
-    if (const int err = statName(fd, to, st); err != ENOENT)
-        return {err ? err : EEXIST, {}}; // taken: nothing moved at all
-    QByteArray temporary;
-    struct stat moved {};
-    if (Outcome outcome = moveToTemporary(fd, from, temporary, moved); outcome.err != 0)
-        return outcome;
-    if (sys.linkat(fd, temporary.constData(), fd, to, 0) != 0)
-        return putBack(fd, temporary, from, {errno, {}});
-    // The new name must be this file before its only other name goes.
-    if (statName(fd, to, st) != 0 || !sameFile(st, moved))
-        return putBack(fd, temporary, from, {kChangedMeanwhile, {}});
-    sys.unlinkat(fd, temporary.constData(), 0);
-    return {};
-}
-
-// For file systems with neither RENAME_NOREPLACE nor hard links: check that to is free and
-// rename. The file first moves to a private name, so nothing another program does under from
-// or to can touch it there, then to is checked once more right before the last rename, and
-// the file goes back when to has appeared. A file created under to between that last
-// fstatat and the renameat is still replaced: the time of one system call, which no call
-// closes on such a file system (RENAME_EXCHANGE could, but FUSE file systems that refuse
-// RENAME_NOREPLACE refuse it too).
-Outcome renameByCheck(int fd, const char *from, const char *to)
-{
-    const RenameSyscalls &sys = renameSyscalls();
-    struct stat st {};
-    if (const int err = statName(fd, to, st); err != ENOENT)
-        return {err ? err : EEXIST, {}};
-    QByteArray temporary;
-    struct stat moved {};
-    if (Outcome outcome = moveToTemporary(fd, from, temporary, moved); outcome.err != 0)
-        return outcome;
-    if (const int toErr = statName(fd, to, st); toErr != ENOENT)
-        return putBack(fd, temporary, from, {toErr ? toErr : EEXIST, {}});
-    if (sys.renameat(fd, temporary.constData(), fd, to) != 0)
-        return putBack(fd, temporary, from, {errno, {}});
-    if (statName(fd, to, st) != 0 || !sameFile(st, moved))
-        return {kChangedMeanwhile, {}};
-    return {};
-}
-
-// Renames within the folder fd without ever replacing an entry.
-Outcome renameNoReplace(int fd, const char *from, const char *to,
-                        RenameFolder::LinkIdentity &identity)
-{
-    const RenameSyscalls &sys = renameSyscalls();
-    if (sys.renameat2(fd, from, fd, to, RENAME_NOREPLACE) == 0)
-        return {};
-    const int err = errno;
-    if (err != EINVAL && err != ENOSYS)
-        return {err, {}};
-
-    // The file system does not know RENAME_NOREPLACE (ntfs-3g and other FUSE file systems).
-    struct stat original {};
-    if (const int statErr = statName(fd, from, original))
-        return {statErr, {}};
-    bool usable = false;
-    Outcome outcome = renameByLink(fd, from, to, original, identity, usable);
-    if (usable || outcome.err != 0)
-        return outcome;
-    return renameByCheck(fd, from, to);
+    const auto fold = [](const QByteArray &name) {
+        const QString text = decodeFileName(name);
+        // Bytes that are not UTF-8 are held as lone surrogates, which normalising would lose.
+        return foldCase(text.isValidUtf16() ? text.normalized(QString::NormalizationForm_D) : text);
+    };
+    return fold(a) == fold(b);
 }
 
 // Whether the folder fd lists name byte for byte (a name that only matches ignoring case
@@ -248,74 +124,407 @@ int folderHolds(int fd, const QByteArray &name, bool &holds)
     return err;
 }
 
-// Names that a file system ignoring case (and, like ext4 with casefold, Unicode
-// normalisation) takes for the same name.
-bool sameIgnoringCase(const QByteArray &a, const QByteArray &b)
-{
-    const auto fold = [](const QByteArray &name) {
-        const QString text = decodeFileName(name);
-        // Bytes that are not UTF-8 are held as lone surrogates, which normalising would lose.
-        return foldCase(text.isValidUtf16() ? text.normalized(QString::NormalizationForm_D) : text);
-    };
-    return fold(a) == fold(b);
-}
-
-// oldName and newName differ only in letter case and the system said newName is taken.
-// Either the file system ignores case and newName is this very file, or another entry holds
-// newName (two hard links to one file on a file system that keeps case count as taken).
-SysError renameLetterCase(int fd, const QByteArray &oldName, const QByteArray &newName,
-                          RenameFolder::LinkIdentity &identity)
-{
-    const RenameSyscalls &sys = renameSyscalls();
-    bool holds = false;
-    // Telling the two apart takes reading the folder: in a folder that can be written and
-    // searched but not read (mode 0300) this fails, and the file keeps its name.
-    if (const int err = folderHolds(fd, newName, holds))
-        return errorFromErrno(err);
-    if (holds)
-        return errorFromErrno(EEXIST);
-    struct stat oldStat {};
-    struct stat newStat {};
-    if (const int err = statName(fd, oldName.constData(), oldStat))
-        return errorFromErrno(err);
-    if (statName(fd, newName.constData(), newStat) != 0 || !sameFile(oldStat, newStat))
-        return errorFromErrno(EEXIST);
-
-    // newName is this file itself, so a plain rename has nothing else it could replace.
-    if (sys.renameat(fd, oldName.constData(), fd, newName.constData()) != 0)
-        return errorFromErrno(errno);
-    if (const int err = folderHolds(fd, newName, holds))
-        return errorFromErrno(err);
-    if (holds)
-        return {};
-
-    // Some file systems take a rename onto the same file as nothing to do; going through a
-    // name of our own in the same folder changes the case.
-    QByteArray temporary;
-    Outcome outcome{EEXIST, {}};
-    for (int attempt = 0; attempt < 100 && outcome.err == EEXIST; ++attempt) {
-        temporary = temporaryName();
-        outcome = renameNoReplace(fd, oldName.constData(), temporary.constData(), identity);
-    }
-    if (outcome.err != 0)
-        return toSysError(outcome);
-    outcome = renameNoReplace(fd, temporary.constData(), newName.constData(), identity);
-    if (outcome.err != 0) {
-        if (renameNoReplace(fd, temporary.constData(), oldName.constData(), identity).err != 0)
-            outcome.note += u" (the file is now named " + decodeFileName(temporary) + u')';
-        return toSysError(outcome);
-    }
-    if (const int readErr = folderHolds(fd, newName, holds))
-        return errorFromErrno(readErr);
-    if (!holds) {
-        SysError error = accessError();
-        error.description += u": the file system did not keep the letter case";
-        return error;
-    }
-    return {};
-}
-
 } // namespace
+
+// One rename in a RenameFolder: its handle, what it has learnt of the file system, and the
+// private name of this rename.
+struct RenameWork {
+    using Placeholder = RenameFolder::Placeholder;
+    using Change = RenameFolder::PlaceholderChange;
+
+    RenameFolder &folder;
+    QByteArray privateName; // given by the caller, or made when first needed
+    const bool givenName = !privateName.isEmpty();
+    const RenameSyscalls &sys = renameSyscalls();
+
+    int fd() const { return folder.m_fd; }
+
+    // 0 or the errno of looking at name (the entry itself, not where a link points).
+    int statName(const char *name, struct stat &st) const
+    {
+        return sys.fstatat(fd(), name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+    }
+
+    // --- Private names -------------------------------------------------------------
+
+    // Reads once which private names the folder holds. A folder that cannot be read (mode
+    // 0300) is left unread, and its names are looked at one by one.
+    void readPrivateNames()
+    {
+        if (folder.m_privateNames || folder.m_privateNamesUnread)
+            return;
+        const int self = ::openat(fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (self < 0) {
+            folder.m_privateNamesUnread = true;
+            return;
+        }
+        QSet<QByteArray> names;
+        DirentReader reader(self, 64 * 1024);
+        while (reader.next()) {
+            if (reader.name().startsWith(kPrivatePrefix))
+                names.insert(reader.name().toByteArray());
+        }
+        if (reader.error() == 0)
+            folder.m_privateNames = std::move(names);
+        else
+            folder.m_privateNamesUnread = true;
+        ::close(self);
+    }
+
+    // 0 when nothing in the folder is named name, else EEXIST or the errno of looking.
+    int privateNameFree(const QByteArray &name)
+    {
+        if (name.startsWith(kPrivatePrefix)) {
+            readPrivateNames();
+            if (folder.m_privateNames)
+                return folder.m_privateNames->contains(name) ? EEXIST : 0;
+        }
+        struct stat st {};
+        const int err = statName(name.constData(), st);
+        return err == 0 ? EEXIST : err == ENOENT ? 0 : err;
+    }
+
+    // The private name of this rename, free in the folder; 0 or why there is none.
+    int freePrivateName()
+    {
+        if (givenName)
+            return privateNameFree(privateName);
+        int err = EEXIST;
+        for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+            privateName = newPrivateName();
+            err = privateNameFree(privateName);
+        }
+        return err;
+    }
+
+    void notePrivateNameHolds(bool holds)
+    {
+        if (!folder.m_privateNames)
+            return;
+        if (holds)
+            folder.m_privateNames->insert(privateName);
+        else
+            folder.m_privateNames->remove(privateName);
+    }
+
+    // --- Placeholders --------------------------------------------------------------
+
+    void tell(Change change, const Placeholder &placeholder) const
+    {
+        if (folder.m_placeholderObserver)
+            folder.m_placeholderObserver(change, placeholder);
+    }
+
+    // Makes name as an empty file (or folder) of our own; 0, or EEXIST when it is taken.
+    int reserve(const char *name, bool isFolder, Placeholder &placeholder) const
+    {
+        struct stat st {};
+        if (isFolder) {
+            if (sys.mkdirat(fd(), name, 0700) != 0)
+                return errno;
+            // Only an empty folder can be renamed over, so whatever another program might
+            // put in its place here is safe from the rename.
+            if (const int err = statName(name, st))
+                return err;
+        } else {
+            const int file = sys.openat(fd(), name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (file < 0)
+                return errno;
+            const int err = sys.fstat(file, &st) == 0 ? 0 : errno;
+            sys.close(file);
+            if (err != 0) {
+                sys.unlinkat(fd(), name, 0); // made a moment ago with O_EXCL: ours
+                return err;
+            }
+        }
+        placeholder = {QByteArray(name), static_cast<unsigned long long>(st.st_dev),
+                       static_cast<unsigned long long>(st.st_ino), isFolder};
+        tell(Change::Reserved, placeholder);
+        return 0;
+    }
+
+    // Whether the placeholder is still ours: the entry we made, and still empty (a program
+    // that opened the name without O_EXCL and wrote to it made it its own file). When it is
+    // not, it is told as lost.
+    bool stillOurs(const Placeholder &placeholder) const
+    {
+        struct stat st {};
+        const bool ours = statName(placeholder.name.constData(), st) == 0
+            && static_cast<unsigned long long>(st.st_dev) == placeholder.device
+            && static_cast<unsigned long long>(st.st_ino) == placeholder.inode
+            && (placeholder.isFolder || st.st_size == 0);
+        if (!ours)
+            tell(Change::Lost, placeholder);
+        return ours;
+    }
+
+    // Removes a placeholder that is not needed after all, if it is still ours. A file saved
+    // over it between the check and the removal would go with it: the time of one system
+    // call, met only when a rename already failed after its name was reserved (the old name
+    // vanished meanwhile). A folder placeholder is removed only while empty.
+    void removePlaceholder(const Placeholder &placeholder) const
+    {
+        if (!stillOurs(placeholder))
+            return;
+        if (sys.unlinkat(fd(), placeholder.name.constData(), placeholder.isFolder ? AT_REMOVEDIR : 0) == 0)
+            tell(Change::Removed, placeholder);
+        else
+            tell(Change::Lost, placeholder);
+    }
+
+    // Renames from to to over a placeholder reserved for it: a program that wants to at the
+    // same time fails to create it instead of losing what it wrote. The placeholder is
+    // checked to be ours right before the rename; a file made under to between that check
+    // and the rename is still replaced: the time of one system call, which no call closes
+    // on file systems without RENAME_NOREPLACE (RENAME_EXCHANGE could, but FUSE file systems
+    // that refuse the one refuse the other). What from held right before is set in moved.
+    int renameOverPlaceholder(const char *from, const char *to, struct stat &moved) const
+    {
+        Placeholder placeholder;
+        bool isFolder = false;
+        for (;;) {
+            if (const int err = reserve(to, isFolder, placeholder))
+                return err;
+            if (!stillOurs(placeholder))
+                return EEXIST;
+            if (const int err = statName(from, moved)) {
+                removePlaceholder(placeholder);
+                return err;
+            }
+            if (S_ISDIR(moved.st_mode) == isFolder)
+                break;
+            // A folder can only be renamed over an empty folder.
+            removePlaceholder(placeholder);
+            isFolder = true;
+        }
+        if (sys.renameat(fd(), from, fd(), to) != 0) {
+            const int err = errno;
+            removePlaceholder(placeholder);
+            return err;
+        }
+        tell(Change::TakenOver, placeholder);
+        return 0;
+    }
+
+    // --- Routes --------------------------------------------------------------------
+
+    // Puts the file at the private name back under from after a failed rename, over a
+    // placeholder reserved for it, unless from was taken meanwhile: then failed tells the
+    // name the file is left under.
+    Outcome putBack(const char *from, Outcome failed)
+    {
+        struct stat st {};
+        if (renameOverPlaceholder(privateName.constData(), from, st) == 0) {
+            notePrivateNameHolds(false);
+            return failed;
+        }
+        failed.nowNamed = privateName;
+        return failed;
+    }
+
+    // Moves the file at from to the private name and tells what it moved. The name is known
+    // to be free and then taken by a plain rename, which would replace a file made under it
+    // in between; but no other program makes such names.
+    Outcome park(const char *from, struct stat &moved)
+    {
+        if (const int err = freePrivateName())
+            return {err, {}};
+        if (sys.renameat(fd(), from, fd(), privateName.constData()) != 0)
+            return {errno, {}};
+        notePrivateNameHolds(true);
+        if (const int err = statName(privateName.constData(), moved))
+            return {err, privateName};
+        return {};
+    }
+
+    // Whether the file system gives every name of a file the same device and inode, tried
+    // once a folder with a link of our own under the private name, which no other program
+    // touches. On FUSE file systems that number names rather than files (sshfs, for one) a
+    // link could not be told from another file, so renames there go by placeholders. 0, or
+    // the errno of a link that failed for another reason than links being refused.
+    int probeLinkIdentity(const char *from)
+    {
+        // A link refuses a taken name by itself, so the name needs no look first.
+        int err = EEXIST;
+        for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+            if (!givenName)
+                privateName = newPrivateName();
+            err = sys.linkat(fd(), from, fd(), privateName.constData(), 0) == 0 ? 0 : errno;
+            if (givenName)
+                break;
+        }
+        if (linksRefused(err)) {
+            folder.m_linkIdentity = RenameFolder::LinkIdentity::Refused;
+            return 0;
+        }
+        if (err != 0)
+            return err;
+        struct stat linked {};
+        struct stat original {};
+        const bool same = statName(privateName.constData(), linked) == 0
+            && statName(from, original) == 0 && sameFile(linked, original);
+        sys.unlinkat(fd(), privateName.constData(), 0);
+        folder.m_linkIdentity = same ? RenameFolder::LinkIdentity::Kept : RenameFolder::LinkIdentity::NotKept;
+        return 0;
+    }
+
+    // For file systems without RENAME_NOREPLACE but with hard links that keep a file's
+    // identity (ntfs-3g): the file moves to the private name, a hard link gives it the new
+    // name (a link refuses a taken name atomically) and the private name goes. Removing the
+    // old name itself instead would remove whatever is under it at that moment: a program
+    // saving over it (a new file renamed over the old name, as editors do) would lose its
+    // save, and on ntfs-3g even a check of the old name right before the unlink does not see
+    // such a save in time. A plain rename moves the file under from as one step, and nothing
+    // this pass removes is a name another program uses. A crash between the two renames
+    // leaves the file under the private name. A folder, which no file system links, goes on
+    // from the private name over a placeholder.
+    Outcome renameByLink(const char *from, const char *to)
+    {
+        struct stat moved {};
+        if (Outcome outcome = park(from, moved); outcome.err != 0)
+            return outcome.nowNamed.isEmpty() ? outcome : putBack(from, {outcome.err, {}});
+        if (S_ISDIR(moved.st_mode))
+            return fromPrivateName(from, to, moved);
+        if (sys.linkat(fd(), privateName.constData(), fd(), to, 0) != 0)
+            return putBack(from, {errno, {}});
+        // The new name must be this file before its only other name goes.
+        struct stat st {};
+        if (statName(to, st) != 0 || !sameFile(st, moved))
+            return putBack(from, {kChangedMeanwhile, {}});
+        sys.unlinkat(fd(), privateName.constData(), 0);
+        notePrivateNameHolds(false);
+        return {};
+    }
+
+    // Renames the file at the private name, which no other program touches, to to without
+    // replacing anything there, by the way this file system allows; what the file was is in
+    // moved. On failure the file goes back under from.
+    Outcome fromPrivateName(const char *from, const char *to, const struct stat &moved)
+    {
+        using LinkIdentity = RenameFolder::LinkIdentity;
+        const char *const parked = privateName.constData();
+        if (folder.m_noReplace != RenameFolder::NoReplace::Refused) {
+            if (sys.renameat2(fd(), parked, fd(), to, RENAME_NOREPLACE) == 0) {
+                folder.m_noReplace = RenameFolder::NoReplace::Works;
+                notePrivateNameHolds(false);
+                return {};
+            }
+            if (const int err = errno; err != EINVAL && err != ENOSYS)
+                return putBack(from, {err, {}});
+            folder.m_noReplace = RenameFolder::NoReplace::Refused;
+        }
+        if (folder.m_linkIdentity == LinkIdentity::Kept && !S_ISDIR(moved.st_mode)) {
+            if (sys.linkat(fd(), parked, fd(), to, 0) != 0)
+                return putBack(from, {errno, {}});
+            struct stat st {};
+            if (statName(to, st) != 0 || !sameFile(st, moved))
+                return putBack(from, {kChangedMeanwhile, {}});
+            sys.unlinkat(fd(), parked, 0);
+        } else {
+            struct stat before {};
+            if (const int err = renameOverPlaceholder(parked, to, before))
+                return putBack(from, {err, {}});
+            struct stat st {};
+            if (statName(to, st) != 0 || !sameFile(st, moved))
+                return {kChangedMeanwhile, {}};
+        }
+        notePrivateNameHolds(false);
+        return {};
+    }
+
+    // For file systems with neither RENAME_NOREPLACE nor hard links that keep identity
+    // (exfat-fuse, the FUSE vfat driver, sshfs): the new name is reserved and the file
+    // renamed over the placeholder. Then the new name must be the file that was renamed:
+    // a file saved over it right after is the other program's, and the row is not done.
+    Outcome renameByPlaceholder(const char *from, const char *to)
+    {
+        struct stat moved {};
+        if (const int err = renameOverPlaceholder(from, to, moved))
+            return {err, {}};
+        struct stat st {};
+        if (statName(to, st) != 0 || !sameFile(st, moved))
+            return {kChangedMeanwhile, {}};
+        return {};
+    }
+
+    // Renames within the folder without ever replacing an entry. What the folder's file
+    // system refuses is learnt once: a rename refused RENAME_NOREPLACE goes straight to the
+    // route the folder takes from then on.
+    Outcome renameNoReplace(const char *from, const char *to)
+    {
+        using LinkIdentity = RenameFolder::LinkIdentity;
+        if (folder.m_noReplace != RenameFolder::NoReplace::Refused) {
+            if (sys.renameat2(fd(), from, fd(), to, RENAME_NOREPLACE) == 0) {
+                folder.m_noReplace = RenameFolder::NoReplace::Works;
+                return {};
+            }
+            const int err = errno;
+            // Some FUSE file systems refuse the flag only for names not taken: the system
+            // answers a taken name itself. So only EINVAL tells.
+            if (err != EINVAL && err != ENOSYS)
+                return {err, {}};
+            folder.m_noReplace = RenameFolder::NoReplace::Refused;
+        }
+        if (folder.m_linkIdentity == LinkIdentity::Unknown) {
+            // Learnt from a file: a folder is never linked.
+            struct stat original {};
+            if (const int err = statName(from, original))
+                return {err, {}};
+            if (!S_ISDIR(original.st_mode)) {
+                if (const int err = probeLinkIdentity(from))
+                    return {err, {}};
+            }
+        }
+        if (folder.m_linkIdentity == LinkIdentity::Kept)
+            return renameByLink(from, to);
+        return renameByPlaceholder(from, to);
+    }
+
+    // oldName and newName differ only in letter case and the system said newName is taken.
+    // Either the file system ignores case and newName is this very file, or another entry
+    // holds newName (two hard links to one file on a file system that keeps case count as
+    // taken).
+    SysError renameLetterCase(const QByteArray &oldName, const QByteArray &newName)
+    {
+        bool holds = false;
+        // Telling the two apart takes reading the folder: in a folder that can be written and
+        // searched but not read (mode 0300) this fails, and the file keeps its name.
+        if (const int err = folderHolds(fd(), newName, holds))
+            return errorFromErrno(err);
+        if (holds)
+            return errorFromErrno(EEXIST);
+        struct stat oldStat {};
+        struct stat newStat {};
+        if (const int err = statName(oldName.constData(), oldStat))
+            return errorFromErrno(err);
+        if (statName(newName.constData(), newStat) != 0 || !sameFile(oldStat, newStat))
+            return errorFromErrno(EEXIST);
+
+        // newName is this file itself, so a plain rename has nothing else it could replace.
+        if (sys.renameat(fd(), oldName.constData(), fd(), newName.constData()) != 0)
+            return errorFromErrno(errno);
+        if (const int err = folderHolds(fd(), newName, holds))
+            return errorFromErrno(err);
+        if (holds)
+            return {};
+
+        // Some file systems take a rename onto the same file as nothing to do; going through
+        // the private name changes the case.
+        struct stat moved {};
+        Outcome outcome = park(oldName.constData(), moved);
+        if (outcome.err != 0 && !outcome.nowNamed.isEmpty())
+            outcome = putBack(oldName.constData(), {outcome.err, {}});
+        if (outcome.err == 0)
+            outcome = fromPrivateName(oldName.constData(), newName.constData(), moved);
+        if (outcome.err != 0)
+            return toSysError(outcome);
+        if (const int readErr = folderHolds(fd(), newName, holds))
+            return errorFromErrno(readErr);
+        if (!holds)
+            return accessError(QStringLiteral("the file system did not keep the letter case"));
+        return {};
+    }
+};
 
 RenameFolder::RenameFolder(const QString &folderPath, const FolderIdentity &expected)
 {
@@ -344,12 +553,17 @@ RenameFolder::~RenameFolder()
         ::close(m_fd);
 }
 
-SysError RenameFolder::rename(const QByteArray &oldName, const QByteArray &newName)
+SysError RenameFolder::rename(const QByteArray &oldName, const QByteArray &newName,
+                              const QByteArray &privateName)
 {
     if (m_fd < 0)
         return m_openError;
-    if (!isPlainName(oldName) || !isPlainName(newName))
-        return accessError();
+    for (const QByteArray *name : {&oldName, &newName}) {
+        if (SysError error = nameError(*name))
+            return error;
+    }
+    if (!privateName.isEmpty() && checkName(privateName) != NameRule::Fits)
+        return accessError(QStringLiteral("the private name is not a name"));
 
     const RenameSyscalls &sys = renameSyscalls();
     if (oldName == newName) {
@@ -360,10 +574,10 @@ SysError RenameFolder::rename(const QByteArray &oldName, const QByteArray &newNa
         return {};
     }
 
-    const Outcome outcome =
-        renameNoReplace(m_fd, oldName.constData(), newName.constData(), m_linkIdentity);
+    RenameWork work{*this, privateName};
+    const Outcome outcome = work.renameNoReplace(oldName.constData(), newName.constData());
     if (outcome.err == EEXIST && sameIgnoringCase(oldName, newName))
-        return renameLetterCase(m_fd, oldName, newName, m_linkIdentity);
+        return work.renameLetterCase(oldName, newName);
     return toSysError(outcome);
 }
 

@@ -4,7 +4,11 @@
 #include "platform/SysError.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace tolvane {
 
@@ -30,17 +34,60 @@ public:
     // Success means the file ended under newName. A file another program saves or creates
     // under either name meanwhile is kept: the row then fails, or the save stays under
     // oldName beside the renamed file, as with any rename.
-    SysError rename(const QByteArray &oldName, const QByteArray &newName);
+    //
+    // Where the file system cannot rename without replacing in one call, some routes park
+    // the file under a private name of this folder on its way (a hidden ".tolvane-" name)
+    // and a failure that cannot put it back leaves it there (SysError::nowNamed says so).
+    // privateName, when given, is the one private name this rename uses for all of that:
+    // parking, putting back, a change of letter case, and the link that learns whether the
+    // folder's links keep a file's identity. It must be a plain name that nothing else
+    // makes; when an entry of that name is already in the folder, the rename fails and
+    // changes nothing. When empty, the rename makes names of its own.
+    SysError rename(const QByteArray &oldName, const QByteArray &newName,
+                    const QByteArray &privateName = {});
 
-    // Whether this folder's file system gives every name of a file one inode number, which
-    // renaming by hard links relies on to check its work. Found on the first rename that
-    // needs links.
-    enum class LinkIdentity { Unknown, Kept, NotKept };
+    // A name reserved before it is taken: where the file system cannot refuse a taken name
+    // in the rename itself, the name a file is to get (or get back) is first made as an
+    // empty file of this folder's own (an empty folder when a folder is renamed) with
+    // O_CREAT | O_EXCL, so that a program wanting the name fails to create it, and the file
+    // is then renamed over it.
+    struct Placeholder {
+        QByteArray name;
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        bool isFolder = false;
+    };
+    enum class PlaceholderChange {
+        Reserved,  // just made, and ours
+        TakenOver, // the file was renamed over it: the name is the file's now
+        Removed,   // not needed after all (the rename failed), and removed
+        Lost,      // another program replaced, removed or wrote to it: it is not ours any more
+    };
+    // Told of each placeholder as it is reserved and once more when it ends (taken over,
+    // removed or lost), on the thread that renames. Empty: nobody is told.
+    using PlaceholderObserver = std::function<void(PlaceholderChange change, const Placeholder &placeholder)>;
+    void setPlaceholderObserver(PlaceholderObserver observer) { m_placeholderObserver = std::move(observer); }
+
+    // What this folder's file system was found to do, each learnt from the disk on the first
+    // rename that needs to know and kept while the folder is open: whether it renames with
+    // RENAME_NOREPLACE, and whether it gives every name of a file one inode number, which
+    // renaming by hard links relies on to check its work.
+    enum class NoReplace { Unknown, Works, Refused };
+    enum class LinkIdentity { Unknown, Kept, NotKept, Refused };
 
 private:
+    friend struct RenameWork;
+
     int m_fd = -1;
     SysError m_openError;
+    NoReplace m_noReplace = NoReplace::Unknown;
     LinkIdentity m_linkIdentity = LinkIdentity::Unknown;
+    PlaceholderObserver m_placeholderObserver;
+    // The private names the folder held when one was first needed, and those made since,
+    // so that a private name is known to be free without asking the disk each time. Not
+    // read when the folder cannot be listed (mode 0300): then each name is looked at.
+    std::optional<QSet<QByteArray>> m_privateNames;
+    bool m_privateNamesUnread = false;
 };
 
 } // namespace tolvane

@@ -25,6 +25,10 @@ constexpr RenameSyscalls kSystemCalls{
     [](int fd, const char *name, struct stat *st, int flags) {
         return ::fstatat(fd, name, st, flags);
     },
+    [](int fd, const char *name, int flags, mode_t mode) { return ::openat(fd, name, flags, mode); },
+    [](int fd, const char *name, mode_t mode) { return ::mkdirat(fd, name, mode); },
+    [](int fd, struct stat *st) { return ::fstat(fd, st); },
+    [](int fd) { return ::close(fd); },
 };
 
 constinit RenameSyscalls currentCalls = kSystemCalls;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace tolvane {
@@ -13,10 +14,14 @@ inline constexpr int PathFileAccess = 75;
 inline constexpr int PathNotFound = 76;
 } // namespace ErrorNumber
 
-// An error as a value: number 0 means success.
+// An error as a value: number 0 means success. A plain value without system calls, so the
+// logic that carries it (the rename pass) needs nothing of the system to hold one.
 struct SysError {
     int number = 0;
     QString description;
+    // A rename that failed on its way: the name the file was left under, when that is not the
+    // name it had (another program took its old name meanwhile). Empty otherwise.
+    QByteArray nowNamed{};
 
     explicit operator bool() const { return number != 0; }
 };

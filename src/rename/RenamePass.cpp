@@ -8,13 +8,16 @@ namespace {
 
 enum class RowOutcome { Unchanged, Renamed, Failed };
 
-// One row, encoding the new name into target, whose room is used again row after row.
-RowOutcome renameRowInto(const RenameRow &row, const RenameInFolder &renameInFolder, QByteArray *target)
+// One row, encoding the new name into target, whose room is used again row after row; a
+// failure's error goes to error.
+RowOutcome renameRowInto(const RenameRow &row, const RenameInFolder &renameInFolder,
+                         QByteArray *target, SysError *error)
 {
     if (row.current == row.newName)
         return RowOutcome::Unchanged;
     encodeFileName(row.newName, target);
-    return renameInFolder(row.currentBytes, *target) ? RowOutcome::Renamed : RowOutcome::Failed;
+    *error = renameInFolder(row.currentBytes, *target);
+    return *error ? RowOutcome::Failed : RowOutcome::Renamed;
 }
 
 } // namespace
@@ -23,8 +26,9 @@ bool renamePass(int count, const std::function<RenameRow(int row)> &rowAt,
                 const RenameInFolder &renameInFolder, const RenamePassCallbacks &callbacks)
 {
     QByteArray target;
+    SysError error;
     for (int i = 0; i < count; ++i) {
-        switch (renameRowInto(rowAt(i), renameInFolder, &target)) {
+        switch (renameRowInto(rowAt(i), renameInFolder, &target, &error)) {
         case RowOutcome::Unchanged:
             break;
         case RowOutcome::Renamed:
@@ -32,7 +36,7 @@ bool renamePass(int count, const std::function<RenameRow(int row)> &rowAt,
                 callbacks.renamed(i);
             break;
         case RowOutcome::Failed:
-            if (!callbacks.goOnAfterFailure(i))
+            if (!callbacks.goOnAfterFailure(i, error))
                 return true;
             break;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SysError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,13 +17,14 @@ struct RenameRow {
 };
 
 // Renames `from` to `to` inside the folder of the pass without ever replacing anything, and
-// says whether it did. On disk this is the platform's RenameFolder.
-using RenameInFolder = std::function<bool(const QByteArray &from, const QByteArray &to)>;
+// gives the error, or none when the file is under `to`. On disk this is the platform's
+// RenameFolder; the error is a value the pass only hands on.
+using RenameInFolder = std::function<SysError(const QByteArray &from, const QByteArray &to)>;
 
 struct RenamePassCallbacks {
-    // Asked after a row failed, with its index: true goes on with the next row, false stops
-    // the pass, and no later row is tried.
-    std::function<bool(int row)> goOnAfterFailure;
+    // Asked after a row failed, with its index and why it failed: true goes on with the next
+    // row, false stops the pass, and no later row is tried.
+    std::function<bool(int row, const SysError &error)> goOnAfterFailure;
     // Told after each row whose file was renamed; may be empty.
     std::function<void(int row)> renamed;
 };

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "platform/SysError.h"
+
 #include <QString>
 
 namespace tolvane {
 
-// The six lines of the prompt shown when one file cannot be renamed, joined by CR LF.
-QString renameFailureText(const QString &oldName, const QString &newName);
+// The prompt shown when one file cannot be renamed, its lines joined by CR LF: "Error
+// renaming:", the current name, " to ", the new name, an empty line, "Do you want to
+// continue?", and then one more line with why the rename failed and, when the file was left
+// under a name of its own, that name (the reload hides it, as it starts with a dot). The
+// names are given as shown; the one in error is shown the same way.
+QString renameFailureText(const QString &oldName, const QString &newName, const SysError &error);
 
 inline QString renameConfirmText() { return QStringLiteral("Are you sure you want to continue?"); }
 

@@ -35,17 +35,28 @@ namespace {
 
 const QString kConfirm = QStringLiteral("Rename Files|Are you sure you want to continue?");
 
-QString failureText(const QString &oldName, const QString &newName)
+// Why a rename failed, as the last line of its prompt says.
+const QString kTaken = QStringLiteral("Path/File access error: File exists");
+const QString kGone = QStringLiteral("Path not found");
+
+QString failureText(const QString &oldName, const QString &newName, const QString &why)
 {
     return QStringLiteral("Error renaming:\r\n") + oldName + QStringLiteral("\r\n to \r\n") + newName
-        + QStringLiteral("\r\n\r\nDo you want to continue?");
+        + QStringLiteral("\r\n\r\nDo you want to continue?\r\n") + why;
 }
 
 // A failure prompt as WindowFixture::messages() gives it.
-QString failure(const QString &oldName, const QString &newName)
+QString failure(const QString &oldName, const QString &newName, const QString &why)
 {
-    return QStringLiteral("Whoops|") + failureText(oldName, newName);
+    return QStringLiteral("Whoops|") + failureText(oldName, newName, why);
 }
+
+// A failure prompt expected: the names as shown and why.
+struct Prompt {
+    QString oldName;
+    QString newName;
+    QString why;
+};
 
 // A name from raw bytes, as the file list holds it (bytes that are not UTF-8 kept).
 QString raw(const char *bytes)
@@ -59,7 +70,7 @@ struct RenameCase {
     QStringList files;   // created in the folder; listed in this order
     QStringList page;    // the New Names page as typed (padded with empty lines)
     QStringList after;   // the folder afterwards, as tree() writes it
-    QList<std::pair<QString, QString>> prompts; // the failures, as shown (old, new)
+    QList<Prompt> prompts; // the failures, as shown
     QStringList folders{};          // empty subfolders created beside the files
     QStringList removedAfterLoad{}; // deleted once the window has listed them
     bool hideExtensions = false;
@@ -79,11 +90,11 @@ std::vector<RenameCase> renameCases()
          {s("a.txt = a.txt"), s("b.txt = b.txt"), s("c.txt = c.txt")}, {}},
         {"Swap", {s("a.txt"), s("b.txt")}, {s("b.txt"), s("a.txt")},
          {s("a.txt = a.txt"), s("b.txt = b.txt")},
-         {{s("a.txt"), s("b.txt")}, {s("b.txt"), s("a.txt")}}},
+         {{s("a.txt"), s("b.txt"), kTaken}, {s("b.txt"), s("a.txt"), kTaken}}},
         {"CancelStopsThePass", {s("a.txt"), s("b.txt"), s("c.txt"), s("d.txt")},
          {s("a2.txt"), s("c.txt"), s("c2.txt"), s("a2.txt")},
          {s("a2.txt = a.txt"), s("b.txt = b.txt"), s("c.txt = c.txt"), s("d.txt = d.txt")},
-         {{s("b.txt"), s("c.txt")}}, {}, {}, false, 0},
+         {{s("b.txt"), s("c.txt"), kTaken}}, {}, {}, false, 0},
         {"HiddenExtensionsGoBack", {s("a song.mp3"), s("b song.mp3"), s("README")},
          {QString(), s("tune"), s("read me")},
          {s(".mp3 = a song.mp3"), s("read me = README"), s("tune.mp3 = b song.mp3")}, {}, {}, {}, true},
@@ -95,9 +106,9 @@ std::vector<RenameCase> renameCases()
         // Renamed by the exact bytes listed; the prompt shows a stray byte as U+FFFD.
         {"BytesThatAreNotUtf8", {raw("caf\xe9.txt"), raw("na\xefve.txt")}, {s("cafe.txt"), s("cafe.txt")},
          {s("cafe.txt = ") + raw("caf\xe9.txt"), raw("na\xefve.txt = na\xefve.txt")},
-         {{s("na\xef\xbf\xbdve.txt"), s("cafe.txt")}}},
+         {{s("na\xef\xbf\xbdve.txt"), s("cafe.txt"), kTaken}}},
         {"DeletedAfterLoad", {s("a.txt"), s("b.txt"), s("c.txt")}, {s("a2.txt"), s("b2.txt"), s("c2.txt")},
-         {s("a2.txt = a.txt"), s("c2.txt = c.txt")}, {{s("b.txt"), s("b2.txt")}}, {}, {s("b.txt")}},
+         {s("a2.txt = a.txt"), s("c2.txt = c.txt")}, {{s("b.txt"), s("b2.txt"), kGone}}, {}, {s("b.txt")}},
     };
 }
 
@@ -127,7 +138,7 @@ TEST_P(RenameWindow, LeavesTheFolderAsExpectedAndReloadsIt)
     QStringList expectedMessages{kConfirm};
     answer({MessageAnswer::Ok});
     for (int k = 0; k < c.prompts.size(); ++k) {
-        expectedMessages.append(failure(c.prompts[k].first, c.prompts[k].second));
+        expectedMessages.append(failure(c.prompts[k].oldName, c.prompts[k].newName, c.prompts[k].why));
         queueMessageAnswer(k == c.cancelAt ? MessageAnswer::Cancel : MessageAnswer::Ok);
     }
     const int loads = window->loadsStarted();
@@ -324,13 +335,13 @@ TEST_F(RenameCommand, RealBoxesBlockThePassUntilAnswered)
     EXPECT_EQ(confirm.text, QStringLiteral("Are you sure you want to continue?"));
     ASSERT_TRUE(failed.shown);
     EXPECT_EQ(failed.title, QStringLiteral("Whoops"));
-    EXPECT_EQ(failed.text, failureText(QStringLiteral("a.txt"), QStringLiteral("b.txt")));
+    EXPECT_EQ(failed.text, failureText(QStringLiteral("a.txt"), QStringLiteral("b.txt"), kTaken));
     for (const SeenBox *seen : {&confirm, &failed}) {
         EXPECT_EQ(seen->icon, QMessageBox::Warning);
         EXPECT_EQ(seen->buttons, QMessageBox::Ok | QMessageBox::Cancel);
         EXPECT_TRUE(seen->okIsDefault);
     }
-    EXPECT_EQ(messages(), (QStringList{kConfirm, failure(QStringLiteral("a.txt"), QStringLiteral("b.txt"))}));
+    EXPECT_EQ(messages(), (QStringList{kConfirm, failure(QStringLiteral("a.txt"), QStringLiteral("b.txt"), kTaken)}));
     EXPECT_EQ(tree(a.path()), before);
     EXPECT_TRUE(window->Abort);
 

@@ -70,6 +70,22 @@ RenameSyscalls loggedCalls(Mode mode)
         callLog << QStringLiteral("fstatat");
         return sys.fstatat(fd, name, st, flags);
     };
+    calls.openat = [](int fd, const char *name, int flags, mode_t mode) {
+        callLog << QStringLiteral("openat");
+        return sys.openat(fd, name, flags, mode);
+    };
+    calls.mkdirat = [](int fd, const char *name, mode_t mode) {
+        callLog << QStringLiteral("mkdirat");
+        return sys.mkdirat(fd, name, mode);
+    };
+    calls.fstat = [](int fd, struct stat *st) {
+        callLog << QStringLiteral("fstat");
+        return sys.fstat(fd, st);
+    };
+    calls.close = [](int fd) {
+        callLog << QStringLiteral("close");
+        return sys.close(fd);
+    };
     if (mode != Mode::System) {
         calls.renameat2 = [](int, const char *, int, const char *, unsigned int) {
             callLog << QStringLiteral("renameat2");
@@ -155,27 +171,40 @@ TEST_P(FileRenameModes, RenamesFilesAndFolders)
 
     const SysError fileError = folder.rename("a.txt", "c.txt");
     EXPECT_FALSE(bool(fileError)) << fileError.description.toStdString();
-    const QStringList fileRoute = callLog;
+    const QStringList firstRoute = callLog;
+    callLog.clear();
+    EXPECT_FALSE(bool(folder.rename("b.txt", "d.txt")));
+    const QStringList laterRoute = callLog;
     EXPECT_FALSE(bool(folder.rename("full", "Full 2")));
     EXPECT_FALSE(bool(folder.rename("dangling", "still dangling")));
 
-    EXPECT_EQ(state(dir), (QStringList{u"Full 2/ inner.txt"_s, u"b.txt = B"_s, u"c.txt = A"_s,
+    EXPECT_EQ(state(dir), (QStringList{u"Full 2/ inner.txt"_s, u"c.txt = A"_s, u"d.txt = B"_s,
                                        u"empty/ "_s,
                                        u"still dangling -> "_s + dir.filePath(u"nowhere"_s)}));
 
-    const QStringList expectedRoute[] = {
-        {u"renameat2"_s},
+    // What the folder's file system refuses is learnt on the first rename and not asked
+    // again: later renames go straight to the folder's route.
+    struct Routes {
+        QStringList first;
+        QStringList later;
+    };
+    const QStringList link{u"renameat"_s, u"fstatat"_s, u"linkat"_s, u"fstatat"_s, u"unlinkat"_s};
+    const QStringList placeholder{u"openat"_s,  u"fstat"_s,    u"close"_s, u"fstatat"_s,
+                                  u"fstatat"_s, u"renameat"_s, u"fstatat"_s};
+    const Routes expected[] = {
+        {{u"renameat2"_s}, {u"renameat2"_s}},
         // The first link made in a folder is a private one, to learn whether the file system
         // keeps one inode number for all names of a file; then the file moves to a private
         // name, is linked under the new one, and the private name goes.
-        {u"renameat2"_s, u"fstatat"_s, u"linkat"_s, u"fstatat"_s, u"fstatat"_s, u"unlinkat"_s,
-         u"fstatat"_s, u"fstatat"_s, u"renameat"_s, u"fstatat"_s, u"linkat"_s, u"fstatat"_s,
-         u"unlinkat"_s},
-        // Through a private name, the new name checked before each of the two renames.
-        {u"renameat2"_s, u"fstatat"_s, u"linkat"_s, u"fstatat"_s, u"fstatat"_s, u"renameat"_s,
-         u"fstatat"_s, u"fstatat"_s, u"renameat"_s, u"fstatat"_s},
+        {QStringList{u"renameat2"_s, u"fstatat"_s, u"linkat"_s, u"fstatat"_s, u"fstatat"_s, u"unlinkat"_s}
+             + link,
+         link},
+        // The new name reserved as an empty file, checked to be ours, the file renamed over
+        // it, and the new name checked to be the file.
+        {QStringList{u"renameat2"_s, u"fstatat"_s, u"linkat"_s} + placeholder, placeholder},
     };
-    EXPECT_EQ(fileRoute, expectedRoute[int(GetParam())]);
+    EXPECT_EQ(firstRoute, expected[int(GetParam())].first);
+    EXPECT_EQ(laterRoute, expected[int(GetParam())].later);
 }
 
 TEST_P(FileRenameModes, RefusesATakenName)
@@ -475,43 +504,61 @@ QString shown(const char *name)
     return isTemporary(bytes) ? u"~"_s : QString::fromUtf8(bytes);
 }
 
+// The calls of the mode, each followed by the race; every call counts as one step.
+RenameSyscalls modeCalls;
+int steps = 0;
+
+// Runs after a call: the race at that moment, keeping the call's errno.
+int raced(int result, const char *call, const char *from, const char *to)
+{
+    const int err = errno;
+    ++steps;
+    if (race)
+        race(call, from, to ? QByteArray(to) : QByteArray());
+    errno = err;
+    return result;
+}
+
 RenameSyscalls racingCalls(Mode mode)
 {
-    RenameSyscalls calls = loggedCalls(mode);
-    // The failing renameat2 and linkat of the mode stay; the others act and then race.
-    calls.renameat = [](int a, const char *b, int c, const char *d) {
-        callLog << u"renameat "_s + shown(b) + u' ' + shown(d);
-        const int result = sys.renameat(a, b, c, d);
-        const int err = errno;
-        if (race)
-            race("renameat", b, d);
-        errno = err;
-        return result;
+    modeCalls = loggedCalls(mode);
+    steps = 0;
+    RenameSyscalls calls;
+    calls.renameat2 = [](int a, const char *b, int c, const char *d, unsigned int flags) {
+        return raced(modeCalls.renameat2(a, b, c, d, flags), "renameat2", b, d);
     };
-    if (mode != Mode::NoHardLinks) {
-        calls.linkat = [](int a, const char *b, int c, const char *d, int flags) {
-            callLog << u"linkat "_s + shown(b) + u' ' + shown(d);
-            const int result = sys.linkat(a, b, c, d, flags);
-            const int err = errno;
-            if (race)
-                race("linkat", b, d);
-            errno = err;
-            return result;
-        };
-    }
+    calls.renameat = [](int a, const char *b, int c, const char *d) {
+        const int result = modeCalls.renameat(a, b, c, d);
+        callLog.last() += u' ' + shown(b) + u' ' + shown(d);
+        return raced(result, "renameat", b, d);
+    };
+    calls.linkat = [](int a, const char *b, int c, const char *d, int flags) {
+        const int result = modeCalls.linkat(a, b, c, d, flags);
+        callLog.last() += u' ' + shown(b) + u' ' + shown(d);
+        return raced(result, "linkat", b, d);
+    };
     calls.unlinkat = [](int fd, const char *name, int flags) {
-        callLog << u"unlinkat "_s + shown(name);
-        return sys.unlinkat(fd, name, flags);
+        const int result = modeCalls.unlinkat(fd, name, flags);
+        callLog.last() += u' ' + shown(name);
+        return raced(result, "unlinkat", name, nullptr);
     };
     calls.fstatat = [](int fd, const char *name, struct stat *st, int flags) {
-        callLog << u"fstatat "_s + shown(name);
-        const int result = sys.fstatat(fd, name, st, flags);
-        const int err = errno;
-        if (race)
-            race("fstatat", name, {});
-        errno = err;
-        return result;
+        const int result = modeCalls.fstatat(fd, name, st, flags);
+        callLog.last() += u' ' + shown(name);
+        return raced(result, "fstatat", name, nullptr);
     };
+    calls.openat = [](int fd, const char *name, int flags, mode_t mode) {
+        const int result = modeCalls.openat(fd, name, flags, mode);
+        callLog.last() += u' ' + shown(name);
+        return raced(result, "openat", name, nullptr);
+    };
+    calls.mkdirat = [](int fd, const char *name, mode_t mode) {
+        const int result = modeCalls.mkdirat(fd, name, mode);
+        callLog.last() += u' ' + shown(name);
+        return raced(result, "mkdirat", name, nullptr);
+    };
+    calls.fstat = [](int fd, struct stat *st) { return raced(modeCalls.fstat(fd, st), "fstat", "", nullptr); };
+    calls.close = [](int fd) { return raced(modeCalls.close(fd), "close", "", nullptr); };
     return calls;
 }
 
@@ -628,14 +675,23 @@ bool linkedNewName(const QByteArray &call, const QByteArray &from, const QByteAr
     return call == "linkat" && isTemporary(from) && to == "b.txt";
 }
 
-bool movedToNewName(const QByteArray &call, const QByteArray &from, const QByteArray &to)
+bool movedToNewName(const QByteArray &call, const QByteArray &, const QByteArray &to)
 {
-    return call == "renameat" && isTemporary(from) && to == "b.txt";
+    return call == "renameat" && to == "b.txt";
 }
 
+bool reservedNewName(const QByteArray &call, const QByteArray &name, const QByteArray &)
+{
+    return call == "openat" && name == "b.txt";
+}
+
+// Makes the new name as a program does that opens it without O_EXCL (and so writes into a
+// file already there).
 void makeNewName(const TestDir &dir)
 {
-    dir.createFile(u"b.txt"_s, "new");
+    QFile file(dir.filePath(u"b.txt"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("new");
 }
 
 void saveOldName(const TestDir &dir)
@@ -663,8 +719,10 @@ TEST_P(FileRenameRace, NothingIsLostOverwrittenOrWronglyReportedDone)
     const RaceScope scope(GetParam().mode);
     race = [&dir](const QByteArray &call, const QByteArray &from, const QByteArray &to) {
         if (GetParam().moment(call, from, to)) {
+            // Ending the race ends this function object: what it needs is copied first.
+            const TestDir *const target = &dir;
             race = nullptr;
-            GetParam().act(dir);
+            GetParam().act(*target);
         }
     };
     const SysError error = RenameFolder(dir.path()).rename("a.txt", "b.txt");
@@ -677,8 +735,7 @@ TEST_P(FileRenameRace, NothingIsLostOverwrittenOrWronglyReportedDone)
     QStringList after = state(dir);
     for (QString &line : after) {
         if (line.startsWith(u".tolvane-")) {
-            EXPECT_TRUE(error.description.contains(line.section(u' ', 0, 0)))
-                << error.description.toStdString();
+            EXPECT_EQ(error.nowNamed, line.section(u' ', 0, 0).toUtf8()) << error.description.toStdString();
             line = u"~ ="_s + line.section(u'=', 1);
         }
     }
@@ -691,17 +748,20 @@ INSTANTIATE_TEST_SUITE_P(
         // A save over the old name once the file has left it is a new file: both stay.
         Race{"the old name is saved while the file is on its way", Mode::NoReplaceUnsupported,
              movedToTemporary, saveOldName, true, {u"a.txt = saved"_s, u"b.txt = A"_s}},
-        Race{"the old name is saved while the file is on its way", Mode::NoHardLinks,
-             movedToTemporary, saveOldName, true, {u"a.txt = saved"_s, u"b.txt = A"_s}},
+        // Saved over before the rename: the save is what the old name holds, and what is
+        // renamed.
+        Race{"the old name is saved once the new one is reserved", Mode::NoHardLinks,
+             reservedNewName, saveOldName, true, {u"b.txt = saved"_s}},
         Race{"the new name is made while the file is on its way", Mode::NoReplaceUnsupported,
              movedToTemporary, makeNewName, false, {u"a.txt = A"_s, u"b.txt = new"_s}},
-        Race{"the new name is made while the file is on its way", Mode::NoHardLinks,
-             movedToTemporary, makeNewName, false, {u"a.txt = A"_s, u"b.txt = new"_s}},
+        // A program that opens the reserved name without O_EXCL and writes to it: the
+        // placeholder is no longer empty, so no longer ours.
+        Race{"the reserved new name is written to", Mode::NoHardLinks, reservedNewName,
+             makeNewName, false, {u"a.txt = A"_s, u"b.txt = new"_s}},
+        Race{"the reserved new name is saved over", Mode::NoHardLinks, reservedNewName,
+             saveNewName, false, {u"a.txt = A"_s, u"b.txt = saved"_s}},
         Race{"...and the old name is saved meanwhile", Mode::NoReplaceUnsupported,
              movedToTemporary, makeNewNameAndSaveOldName, false,
-             {u"~ = A"_s, u"a.txt = saved"_s, u"b.txt = new"_s}},
-        Race{"...and the old name is saved meanwhile", Mode::NoHardLinks, movedToTemporary,
-             makeNewNameAndSaveOldName, false,
              {u"~ = A"_s, u"a.txt = saved"_s, u"b.txt = new"_s}},
         // The new link replaced before the private name goes: the file goes back.
         Race{"a save replaces the new link", Mode::NoReplaceUnsupported, linkedNewName,
@@ -711,6 +771,190 @@ INSTANTIATE_TEST_SUITE_P(
         Race{"a save replaces the file right after it got its new name", Mode::NoHardLinks,
              movedToNewName, saveNewName, false, {u"b.txt = saved"_s}}),
     [](const testing::TestParamInfo<Race> &info) { return std::to_string(info.index); });
+
+namespace {
+
+struct PrivateNameCase {
+    const char *what;
+    Mode mode;
+    QStringList before; // files other than a.txt = A
+    bool renamed;
+    QStringList after;
+};
+
+void PrintTo(const PrivateNameCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
+class FileRenamePrivateName : public testing::TestWithParam<PrivateNameCase>
+{
+};
+
+const QByteArray kGivenName = ".tolvane-journal-7.tmp";
+
+} // namespace
+
+TEST_P(FileRenamePrivateName, IsTheOnlyOtherNameTheRenameGives)
+{
+    const PrivateNameCase &c = GetParam();
+    TestDir dir;
+    dir.createFile(u"a.txt"_s, "A");
+    for (const QString &line : c.before)
+        dir.createFile(line.section(u" = "_s, 0, 0), line.section(u" = "_s, 1).toUtf8());
+    QSet<QByteArray> names;
+    const RaceScope scope(c.mode);
+    race = [&](const QByteArray &, const QByteArray &from, const QByteArray &to) {
+        for (const QByteArray &name : {from, to}) {
+            if (!name.isEmpty())
+                names.insert(name);
+        }
+    };
+    const SysError error = RenameFolder(dir.path()).rename("a.txt", "b.txt", kGivenName);
+    EXPECT_EQ(!error, c.renamed) << error.description.toStdString();
+    names.remove("a.txt");
+    names.remove("b.txt");
+    EXPECT_TRUE(names.isEmpty() || names == QSet<QByteArray>{kGivenName})
+        << QList<QByteArray>(names.begin(), names.end()).join(", ").toStdString();
+    EXPECT_EQ(state(dir), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, FileRenamePrivateName,
+    testing::Values(
+        PrivateNameCase{"by links", Mode::NoReplaceUnsupported, {}, true, {u"b.txt = A"_s}},
+        PrivateNameCase{"by links, put back", Mode::NoReplaceUnsupported, {u"b.txt = B"_s}, false,
+                        {u"a.txt = A"_s, u"b.txt = B"_s}},
+        PrivateNameCase{"by a placeholder", Mode::NoHardLinks, {}, true, {u"b.txt = A"_s}},
+        // A private name that is there already is never renamed over.
+        PrivateNameCase{"the private name is taken", Mode::NoReplaceUnsupported,
+                        {QString::fromLatin1(kGivenName) + u" = J"}, false,
+                        {QString::fromLatin1(kGivenName) + u" = J", u"a.txt = A"_s}}),
+    [](const testing::TestParamInfo<PrivateNameCase> &info) { return std::to_string(info.index); });
+
+TEST(FileRename, TellsEachPlaceholderFromReservedToItsEnd)
+{
+    using Change = RenameFolder::PlaceholderChange;
+    TestDir dir;
+    dir.createFiles({u"a.txt"_s, u"c.txt"_s, u"taken.txt"_s});
+    const CallsScope calls(loggedCalls(Mode::NoHardLinks));
+    RenameFolder folder(dir.path());
+    QStringList told;
+    QList<RenameFolder::Placeholder> placeholders;
+    folder.setPlaceholderObserver([&](Change change, const RenameFolder::Placeholder &placeholder) {
+        const char *const names[] = {"reserved", "taken over", "removed", "lost"};
+        told << QString::fromUtf8(names[int(change)]) + u' ' + QString::fromUtf8(placeholder.name);
+        placeholders << placeholder;
+    });
+
+    struct stat file {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(u"a.txt"_s)).constData(), &file), 0);
+    EXPECT_FALSE(bool(folder.rename("a.txt", "b.txt")));
+    ASSERT_EQ(told, (QStringList{u"reserved b.txt"_s, u"taken over b.txt"_s}));
+    // The empty file made for the name, another inode than the file renamed over it.
+    EXPECT_EQ(placeholders[0].device, static_cast<unsigned long long>(file.st_dev));
+    EXPECT_NE(placeholders[0].inode, static_cast<unsigned long long>(file.st_ino));
+    EXPECT_EQ(placeholders[0].inode, placeholders[1].inode);
+    EXPECT_FALSE(placeholders[0].isFolder);
+
+    told.clear();
+    EXPECT_TRUE(bool(folder.rename("c.txt", "taken.txt"))); // refused before anything is made
+    EXPECT_TRUE(bool(folder.rename("gone.txt", "d.txt")));  // made, and removed again
+    EXPECT_EQ(told, (QStringList{u"reserved d.txt"_s, u"removed d.txt"_s}));
+    EXPECT_EQ(dir.names(), (QStringList{u"b.txt"_s, u"c.txt"_s, u"taken.txt"_s}));
+}
+
+namespace {
+
+// A careful program that creates name with O_EXCL at one step of a rename of a.txt to b.txt
+// on a file system without RENAME_NOREPLACE. When b.txt is taken from the start, the file
+// has to be put back under a.txt, and the program makes that name instead.
+struct StepRace {
+    const char *what;
+    Mode mode;
+    bool newNameTaken;
+    const char *made; // the name the program creates
+};
+
+void PrintTo(const StepRace &race, std::ostream *out)
+{
+    *out << race.what << " (" << testing::PrintToString(race.mode) << ')';
+}
+
+class FileRenameAtEveryStep : public testing::TestWithParam<StepRace>
+{
+};
+
+// Creates name in dir with O_EXCL, as careful programs do; whether it was made.
+bool createExclusive(const TestDir &dir, const char *name)
+{
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, "made", 4) == 4;
+    ::close(fd);
+    return written;
+}
+
+} // namespace
+
+TEST_P(FileRenameAtEveryStep, AFileMadeWithOExclIsNeverReplaced)
+{
+    const StepRace &c = GetParam();
+    int stepCount = 0;
+    {
+        // The rename alone, to count its steps.
+        TestDir dir;
+        dir.createFile(u"a.txt"_s, "A");
+        if (c.newNameTaken)
+            dir.createFile(u"b.txt"_s, "B");
+        const RaceScope scope(c.mode);
+        (void)RenameFolder(dir.path()).rename("a.txt", "b.txt");
+        stepCount = steps;
+    }
+    ASSERT_GT(stepCount, 3);
+    for (int step = 0; step <= stepCount; ++step) {
+        TestDir dir;
+        dir.createFile(u"a.txt"_s, "A");
+        if (c.newNameTaken)
+            dir.createFile(u"b.txt"_s, "B");
+        bool made = false;
+        const RaceScope scope(c.mode);
+        race = [&](const QByteArray &, const QByteArray &, const QByteArray &) {
+            if (steps == step)
+                made = createExclusive(dir, c.made);
+        };
+        if (step == 0)
+            made = createExclusive(dir, c.made); // before the rename begins
+        const SysError error = RenameFolder(dir.path()).rename("a.txt", "b.txt");
+        const std::string trace = "step " + std::to_string(step) + ": " + callLog.join(u", ").toStdString()
+            + " -> " + error.description.toStdString();
+
+        // What the program made is where it made it; the file is under exactly one name:
+        // the new one on success, else the old one or the one the error gives.
+        const QStringList after = state(dir);
+        if (made) {
+            EXPECT_TRUE(after.contains(QString::fromUtf8(c.made) + u" = made")) << trace;
+        }
+        QString fileAt = error ? u"a.txt"_s : u"b.txt"_s;
+        if (!error.nowNamed.isEmpty())
+            fileAt = QString::fromUtf8(error.nowNamed);
+        EXPECT_TRUE(after.contains(fileAt + u" = A")) << trace;
+        if (c.newNameTaken) {
+            EXPECT_TRUE(after.contains(u"b.txt = B"_s)) << trace;
+        }
+        EXPECT_EQ(after.size(), 1 + int(made) + int(c.newNameTaken)) << trace << " left " << after.join(u", ").toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FileRenameAtEveryStep,
+    testing::Values(StepRace{"the new name, by links", Mode::NoReplaceUnsupported, false, "b.txt"},
+                    StepRace{"the new name, by a placeholder", Mode::NoHardLinks, false, "b.txt"},
+                    StepRace{"the old name while the file is put back", Mode::NoReplaceUnsupported, true, "a.txt"},
+                    StepRace{"the old name, by a placeholder", Mode::NoHardLinks, false, "a.txt"}),
+    [](const testing::TestParamInfo<StepRace> &info) { return std::to_string(info.index); });
 
 namespace {
 

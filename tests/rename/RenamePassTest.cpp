@@ -111,8 +111,11 @@ TEST_P(RenamePassOnDisk, LeavesTheFolderAsExpected)
     };
     const bool stopped = renamePass(
         int(c.files.size()), rowAt,
-        [&](const QByteArray &from, const QByteArray &to) { return !folder.rename(from, to); },
-        {[&](int i) {
+        [&](const QByteArray &from, const QByteArray &to) { return folder.rename(from, to); },
+        {[&](int i, const SysError &error) {
+             // Each failure comes with its reason, for the prompt to show.
+             EXPECT_TRUE(bool(error)) << i;
+             EXPECT_FALSE(error.description.isEmpty()) << i;
              failures.append({c.files.at(i), c.newNames.at(i)});
              return failures.size() - 1 != c.cancelAt;
          },
@@ -138,16 +141,51 @@ TEST(RenameRow, IsUnchangedOnlyWhenTheNamesAreEqualCodeUnitForCodeUnit)
     QList<QByteArray> asked;
     const RenameInFolder record = [&](const QByteArray &from, const QByteArray &to) {
         asked.append(from + " > " + to);
-        return true;
+        return SysError{};
     };
     const QList<RenameRow> rows{{QStringLiteral("a.txt"), "a.txt", QStringLiteral("a.txt")},
                                 {QStringLiteral("b.txt"), "b.txt", QStringLiteral("B.txt")}};
     QList<int> renamed;
     const bool stopped = renamePass(int(rows.size()), [&](int i) { return rows.at(i); }, record,
-                                    {[](int) { return true; }, [&](int i) { renamed.append(i); }});
+                                    {[](int, const SysError &) { return true; }, [&](int i) { renamed.append(i); }});
     EXPECT_FALSE(stopped);
     EXPECT_EQ(asked, QList<QByteArray>{"b.txt > B.txt"});
     EXPECT_EQ(renamed, QList<int>{1});
+}
+
+TEST(RenamePass, HandsEachFailureItsOwnErrorAndItsRow)
+{
+    // The folder's answer for each row reaches the question about that row unchanged,
+    // the name a file was left under included.
+    const QList<SysError> answers{
+        {},
+        {75, QStringLiteral("Path/File access error: File exists")},
+        {},
+        {76, QStringLiteral("Path not found")},
+        {75, QStringLiteral("Path/File access error: another program changed the file"), ".tolvane-x.tmp"},
+    };
+    int next = 0;
+    QList<std::pair<int, SysError>> asked;
+    QList<int> renamed;
+    const bool stopped = renamePass(
+        int(answers.size()),
+        [](int i) { return RenameRow{QString::number(i), QByteArray::number(i), QStringLiteral("n")}; },
+        [&](const QByteArray &, const QByteArray &) { return answers.at(next++); },
+        {[&](int i, const SysError &error) {
+             asked.append({i, error});
+             return true;
+         },
+         [&](int i) { renamed.append(i); }});
+    EXPECT_FALSE(stopped);
+    ASSERT_EQ(asked.size(), 3);
+    for (const auto &[row, error] : asked) {
+        EXPECT_EQ(error.number, answers.at(row).number) << row;
+        EXPECT_EQ(error.description, answers.at(row).description) << row;
+        EXPECT_EQ(error.nowNamed, answers.at(row).nowNamed) << row;
+    }
+    EXPECT_EQ(asked.at(0).first, 1);
+    EXPECT_EQ(asked.at(2).first, 4);
+    EXPECT_EQ(renamed, (QList<int>{0, 2}));
 }
 
 } // namespace

@@ -76,8 +76,8 @@ QString runPass(const QString &folder, const QStringList &files, const QStringLi
     renamePass(
         int(files.size()),
         [&](int i) { return RenameRow{files.at(i), encodeFileName(files.at(i)), newNames.at(i)}; },
-        [&](const QByteArray &from, const QByteArray &to) { return !renameFolder.rename(from, to); },
-        {[&](int i) {
+        [&](const QByteArray &from, const QByteArray &to) { return renameFolder.rename(from, to); },
+        {[&](int i, const SysError &) {
              out[i] = u'f';
              return true;
          },

@@ -8,12 +8,22 @@ using namespace tolvane;
 
 namespace {
 
-TEST(RenamePrompt, FailureTextHasSixCrLfLines)
+TEST(RenamePrompt, FailureTextHasSixCrLfLinesAndWhy)
 {
-    EXPECT_EQ(renameFailureText(QStringLiteral("old.mp3"), QStringLiteral("new.mp3")),
-              QStringLiteral("Error renaming:\r\nold.mp3\r\n to \r\nnew.mp3\r\n\r\nDo you want to continue?"));
-    EXPECT_EQ(renameFailureText(QString(), QString()),
-              QStringLiteral("Error renaming:\r\n\r\n to \r\n\r\n\r\nDo you want to continue?"));
+    const SysError taken{75, QStringLiteral("Path/File access error: File exists")};
+    EXPECT_EQ(renameFailureText(QStringLiteral("old.mp3"), QStringLiteral("new.mp3"), taken),
+              QStringLiteral("Error renaming:\r\nold.mp3\r\n to \r\nnew.mp3\r\n\r\nDo you want to continue?\r\n"
+                             "Path/File access error: File exists"));
+    EXPECT_EQ(renameFailureText(QString(), QString(), SysError{76, QStringLiteral("Path not found")}),
+              QStringLiteral("Error renaming:\r\n\r\n to \r\n\r\n\r\nDo you want to continue?\r\nPath not found"));
+}
+
+TEST(RenamePrompt, TellsTheNameAFileWasLeftUnderAsShown)
+{
+    const SysError left{75, QStringLiteral("Path/File access error: File exists"), ".tolvane-1-2\n.tmp"};
+    EXPECT_EQ(renameFailureText(QStringLiteral("a"), QStringLiteral("b"), left),
+              QStringLiteral("Error renaming:\r\na\r\n to \r\nb\r\n\r\nDo you want to continue?\r\n"
+                             "Path/File access error: File exists (the file is now named .tolvane-1-2\u240A.tmp)"));
 }
 
 } // namespace
