@@ -338,34 +338,45 @@ struct RenameWork {
     }
 
     // Whether the file system gives every name of a file the same device and inode, tried
-    // once a folder with a link of our own under the private name, which no other program
-    // touches. On FUSE file systems that number names rather than files (sshfs, for one) a
-    // link could not be told from another file, so renames there go by placeholders. 0, or
-    // the errno of a link that failed for another reason than links being refused.
-    int probeLinkIdentity(const char *from)
+    // once a folder on an empty file of our own linked under a second name, private names
+    // that no other program touches (a user's file, which a program may be saving over at
+    // that moment, could not tell). On FUSE file systems that number names rather than
+    // files (sshfs, for one) a link could not be told from another file, so renames there go
+    // by placeholders. A crash in between leaves an empty private file. 0, or the errno of a
+    // step that failed for another reason than links being refused.
+    int probeLinkIdentity()
     {
-        // A link refuses a taken name by itself, so the name needs no look first.
-        int err = EEXIST;
-        for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-            if (!givenName)
-                privateName = newPrivateName();
-            err = sys.linkat(fd(), from, fd(), privateName.constData(), 0) == 0 ? 0 : errno;
-            if (givenName)
+        QByteArray file;
+        int fileFd = -1;
+        for (int attempt = 0; attempt < 100 && fileFd < 0; ++attempt) {
+            file = newPrivateName();
+            fileFd = sys.openat(fd(), file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fileFd < 0 && errno != EEXIST)
+                return errno;
+        }
+        if (fileFd < 0)
+            return EEXIST;
+        struct stat made {};
+        int err = sys.fstat(fileFd, &made) == 0 ? 0 : errno;
+        sys.close(fileFd);
+        QByteArray link;
+        for (int attempt = 0; err == 0 && attempt < 100; ++attempt) {
+            link = newPrivateName();
+            err = sys.linkat(fd(), file.constData(), fd(), link.constData(), 0) == 0 ? 0 : errno;
+            if (err != EEXIST)
                 break;
         }
-        if (linksRefused(err)) {
+        if (err == 0) {
+            struct stat linked {};
+            const bool same = statName(link.constData(), linked) == 0 && sameFile(linked, made);
+            sys.unlinkat(fd(), link.constData(), 0);
+            folder.m_linkIdentity = same ? RenameFolder::LinkIdentity::Kept : RenameFolder::LinkIdentity::NotKept;
+        } else if (linksRefused(err)) {
             folder.m_linkIdentity = RenameFolder::LinkIdentity::Refused;
-            return 0;
+            err = 0;
         }
-        if (err != 0)
-            return err;
-        struct stat linked {};
-        struct stat original {};
-        const bool same = statName(privateName.constData(), linked) == 0
-            && statName(from, original) == 0 && sameFile(linked, original);
-        sys.unlinkat(fd(), privateName.constData(), 0);
-        folder.m_linkIdentity = same ? RenameFolder::LinkIdentity::Kept : RenameFolder::LinkIdentity::NotKept;
-        return 0;
+        sys.unlinkat(fd(), file.constData(), 0);
+        return err;
     }
 
     // For file systems without RENAME_NOREPLACE but with hard links that keep a file's
@@ -383,17 +394,7 @@ struct RenameWork {
         struct stat moved {};
         if (Outcome outcome = park(from, moved); outcome.err != 0)
             return outcome.nowNamed.isEmpty() ? outcome : putBack(from, {outcome.err, {}});
-        if (S_ISDIR(moved.st_mode))
-            return fromPrivateName(from, to, moved);
-        if (sys.linkat(fd(), privateName.constData(), fd(), to, 0) != 0)
-            return putBack(from, {errno, {}});
-        // The new name must be this file before its only other name goes.
-        struct stat st {};
-        if (statName(to, st) != 0 || !sameFile(st, moved))
-            return putBack(from, {kChangedMeanwhile, {}});
-        sys.unlinkat(fd(), privateName.constData(), 0);
-        notePrivateNameHolds(false);
-        return {};
+        return fromPrivateName(from, to, moved);
     }
 
     // Renames the file at the private name, which no other program touches, to to without
@@ -413,13 +414,19 @@ struct RenameWork {
                 return putBack(from, {err, {}});
             folder.m_noReplace = RenameFolder::NoReplace::Refused;
         }
-        if (folder.m_linkIdentity == LinkIdentity::Kept && !S_ISDIR(moved.st_mode)) {
-            if (sys.linkat(fd(), parked, fd(), to, 0) != 0)
-                return putBack(from, {errno, {}});
+        // A file the system will not link (another user's, where links are protected by
+        // fs.protected_hardlinks) goes over a placeholder instead, as a folder does.
+        int linkErr = EPERM;
+        if (folder.m_linkIdentity == LinkIdentity::Kept && !S_ISDIR(moved.st_mode))
+            linkErr = sys.linkat(fd(), parked, fd(), to, 0) == 0 ? 0 : errno;
+        if (linkErr == 0) {
+            // The new name must be this file before its only other name goes.
             struct stat st {};
             if (statName(to, st) != 0 || !sameFile(st, moved))
                 return putBack(from, {kChangedMeanwhile, {}});
             sys.unlinkat(fd(), parked, 0);
+        } else if (!linksRefused(linkErr)) {
+            return putBack(from, {linkErr, {}});
         } else {
             struct stat before {};
             if (const int err = renameOverPlaceholder(parked, to, before))
@@ -466,14 +473,8 @@ struct RenameWork {
             folder.m_noReplace = RenameFolder::NoReplace::Refused;
         }
         if (folder.m_linkIdentity == LinkIdentity::Unknown) {
-            // Learnt from a file: a folder is never linked.
-            struct stat original {};
-            if (const int err = statName(from, original))
+            if (const int err = probeLinkIdentity())
                 return {err, {}};
-            if (!S_ISDIR(original.st_mode)) {
-                if (const int err = probeLinkIdentity(from))
-                    return {err, {}};
-            }
         }
         if (folder.m_linkIdentity == LinkIdentity::Kept)
             return renameByLink(from, to);

@@ -39,10 +39,12 @@ public:
     // the file under a private name of this folder on its way (a hidden ".tolvane-" name)
     // and a failure that cannot put it back leaves it there (SysError::nowNamed says so).
     // privateName, when given, is the one private name this rename uses for all of that:
-    // parking, putting back, a change of letter case, and the link that learns whether the
-    // folder's links keep a file's identity. It must be a plain name that nothing else
-    // makes; when an entry of that name is already in the folder, the rename fails and
-    // changes nothing. When empty, the rename makes names of its own.
+    // parking, putting back, a change of letter case. It must be a plain name that nothing
+    // else makes (best one starting with ".tolvane-", which the folder checks without asking
+    // the disk each time); when an entry of that name is already in the folder, the rename
+    // fails and changes nothing. When empty, the rename makes names of its own. (Learning
+    // once whether the folder's links keep a file's identity takes an empty file of its own
+    // under two other private names: no file of the user's is ever under them.)
     SysError rename(const QByteArray &oldName, const QByteArray &newName,
                     const QByteArray &privateName = {});
 

@@ -193,15 +193,18 @@ TEST_P(FileRenameModes, RenamesFilesAndFolders)
                                   u"fstatat"_s, u"renameat"_s, u"fstatat"_s};
     const Routes expected[] = {
         {{u"renameat2"_s}, {u"renameat2"_s}},
-        // The first link made in a folder is a private one, to learn whether the file system
-        // keeps one inode number for all names of a file; then the file moves to a private
-        // name, is linked under the new one, and the private name goes.
-        {QStringList{u"renameat2"_s, u"fstatat"_s, u"linkat"_s, u"fstatat"_s, u"fstatat"_s, u"unlinkat"_s}
+        // The first link made in a folder links an empty file of its own, to learn whether
+        // the file system keeps one inode number for all names of a file; then the file moves
+        // to a private name, is linked under the new one, and the private name goes.
+        {QStringList{u"renameat2"_s, u"openat"_s, u"fstat"_s, u"close"_s, u"linkat"_s, u"fstatat"_s,
+                     u"unlinkat"_s, u"unlinkat"_s}
              + link,
          link},
         // The new name reserved as an empty file, checked to be ours, the file renamed over
         // it, and the new name checked to be the file.
-        {QStringList{u"renameat2"_s, u"fstatat"_s, u"linkat"_s} + placeholder, placeholder},
+        {QStringList{u"renameat2"_s, u"openat"_s, u"fstat"_s, u"close"_s, u"linkat"_s, u"unlinkat"_s}
+             + placeholder,
+         placeholder},
     };
     EXPECT_EQ(firstRoute, expected[int(GetParam())].first);
     EXPECT_EQ(laterRoute, expected[int(GetParam())].later);
@@ -209,9 +212,11 @@ TEST_P(FileRenameModes, RenamesFilesAndFolders)
 
 TEST_P(FileRenameModes, RefusesATakenName)
 {
+    dir.createFile(QStringLiteral("zero"));
     const QStringList before = state(dir);
     const char *const cases[][2] = {
         {"a.txt", "b.txt"},    {"b.txt", "a.txt"}, // neither half of a swap goes through
+        {"a.txt", "zero"},     // an empty file looks like a placeholder, but is not ours
         {"a.txt", "full"},     {"a.txt", "empty"},
         {"full", "empty"},     // a plain rename would replace an empty folder
         {"a.txt", "dangling"}, // ...or a link, even one that points nowhere
@@ -710,6 +715,17 @@ void makeNewNameAndSaveOldName(const TestDir &dir)
     saveOldName(dir);
 }
 
+void saveNewNameAndRemoveOldName(const TestDir &dir)
+{
+    saveNewName(dir);
+    ASSERT_EQ(::unlink(QFile::encodeName(dir.filePath(u"a.txt"_s)).constData()), 0);
+}
+
+bool checkedReservation(const QByteArray &call, const QByteArray &name, const QByteArray &)
+{
+    return call == "fstatat" && name == "b.txt";
+}
+
 } // namespace
 
 TEST_P(FileRenameRace, NothingIsLostOverwrittenOrWronglyReportedDone)
@@ -729,7 +745,8 @@ TEST_P(FileRenameRace, NothingIsLostOverwrittenOrWronglyReportedDone)
     EXPECT_EQ(race, nullptr) << "the moment never came: " << callLog.join(u", ").toStdString();
     EXPECT_EQ(!error, GetParam().renamed) << error.description.toStdString();
     if (error) {
-        EXPECT_EQ(error.number, ErrorNumber::PathFileAccess);
+        EXPECT_TRUE(error.number == ErrorNumber::PathFileAccess || error.number == ErrorNumber::PathNotFound)
+            << error.number;
     }
 
     QStringList after = state(dir);
@@ -760,6 +777,10 @@ INSTANTIATE_TEST_SUITE_P(
              makeNewName, false, {u"a.txt = A"_s, u"b.txt = new"_s}},
         Race{"the reserved new name is saved over", Mode::NoHardLinks, reservedNewName,
              saveNewName, false, {u"a.txt = A"_s, u"b.txt = saved"_s}},
+        // The reservation is not needed after all (the old name is gone), but what is
+        // under the new name is no longer the placeholder: it stays.
+        Race{"the reserved name is saved over and the old name removed", Mode::NoHardLinks,
+             checkedReservation, saveNewNameAndRemoveOldName, false, {u"b.txt = saved"_s}},
         Race{"...and the old name is saved meanwhile", Mode::NoReplaceUnsupported,
              movedToTemporary, makeNewNameAndSaveOldName, false,
              {u"~ = A"_s, u"a.txt = saved"_s, u"b.txt = new"_s}},
@@ -804,13 +825,18 @@ TEST_P(FileRenamePrivateName, IsTheOnlyOtherNameTheRenameGives)
         dir.createFile(line.section(u" = "_s, 0, 0), line.section(u" = "_s, 1).toUtf8());
     QSet<QByteArray> names;
     const RaceScope scope(c.mode);
+    RenameFolder folder(dir.path());
+    // What the folder does is learnt first, on a file of its own.
+    dir.createFile(u"w.txt"_s);
+    ASSERT_FALSE(bool(folder.rename("w.txt", "w2.txt")));
+    ASSERT_EQ(::unlink(QFile::encodeName(dir.filePath(u"w2.txt"_s)).constData()), 0);
     race = [&](const QByteArray &, const QByteArray &from, const QByteArray &to) {
         for (const QByteArray &name : {from, to}) {
             if (!name.isEmpty())
                 names.insert(name);
         }
     };
-    const SysError error = RenameFolder(dir.path()).rename("a.txt", "b.txt", kGivenName);
+    const SysError error = folder.rename("a.txt", "b.txt", kGivenName);
     EXPECT_EQ(!error, c.renamed) << error.description.toStdString();
     names.remove("a.txt");
     names.remove("b.txt");
