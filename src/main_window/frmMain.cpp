@@ -713,7 +713,8 @@ void frmMain::cmdRename_Click()
     if (!Directory.endsWith(QLatin1Char('/')))
         Directory += QLatin1Char('/');
     Abort = false;
-    if (showMessage(this, renameConfirmText(), QStringLiteral("Rename Files"),
+    const auto [toRename, toFail] = markedRows();
+    if (showMessage(this, renameConfirmText(toRename, toFail), QStringLiteral("Rename Files"),
                     MessageButtons::OkCancel) != MessageAnswer::Ok) {
         if (hidden) {
             // Back in line with the option: the table holds bare names while it is set.
@@ -738,6 +739,23 @@ void frmMain::cmdRename_Click()
     (void)File1->Refresh();
     ChangeDir();
     RefreshList();
+}
+
+// What the marks say of the whole list as the pass will take it: how many rows will be
+// renamed, and how many will fail.
+std::pair<int, int> frmMain::markedRows() const
+{
+    PassForecast forecast([list = File1](const QByteArray &name) { return list->folderEntries().contains(name); },
+                          [list = File1](const QByteArray &name) { return list->isListed(name); });
+    forecast.reserve(NameCount);
+    int toRename = 0;
+    int toFail = 0;
+    for (int i = 0; i < NameCount; ++i) {
+        const RowForecast row = forecast.next(passRow(i)).forecast;
+        toRename += row == RowForecast::Rename;
+        toFail += row == RowForecast::Fail;
+    }
+    return {toRename, toFail};
 }
 
 RenameRow frmMain::passRow(int i) const

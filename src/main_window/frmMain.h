@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -94,6 +95,7 @@ private:
     SysError loadSteps();
     void reportLoadError(const SysError &error);
     RenameRow passRow(int i) const;
+    std::pair<int, int> markedRows() const;
     RenameInFolder renameInFolder();
     bool goOnAfterFailure(int i, const SysError &error);
 

@@ -13,6 +13,9 @@ namespace tolvane {
 // names are given as shown; the one in error is shown the same way.
 QString renameFailureText(const QString &oldName, const QString &newName, const SysError &error);
 
-inline QString renameConfirmText() { return QStringLiteral("Are you sure you want to continue?"); }
+// The confirmation asked before the pass: the question, and on a second line what the marks
+// say of the rows whose names change, those to be renamed and those that will fail, counted
+// apart ("12 files will be renamed; 2 are marked to fail.", "No file will be renamed.").
+QString renameConfirmText(int toRename, int toFail);
 
 } // namespace tolvane

@@ -9,14 +9,17 @@
 #include "names/NameCodec.h"
 #include "QtPrinters.h"
 #include "RealMessageBox.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -34,6 +37,16 @@ using namespace tolvane;
 namespace {
 
 const QString kConfirm = QStringLiteral("Rename Files|Are you sure you want to continue?");
+
+// Messages with the confirmation's counts cut off, for tests about other things.
+QStringList withoutCounts(QStringList shown)
+{
+    for (QString &message : shown) {
+        if (message.startsWith(kConfirm))
+            message = kConfirm;
+    }
+    return shown;
+}
 
 // Why a rename failed, as the last line of its prompt says.
 const QString kTaken = QStringLiteral("Path/File access error: File exists");
@@ -144,7 +157,7 @@ TEST_P(RenameWindow, LeavesTheFolderAsExpectedAndReloadsIt)
     const int loads = window->loadsStarted();
     QTest::mouseClick(window->cmdRename, Qt::LeftButton);
 
-    EXPECT_EQ(messages(), expectedMessages);
+    EXPECT_EQ(withoutCounts(messages()), expectedMessages);
     QStringList expectedTree{QStringLiteral("work/")};
     for (const QString &entry : c.after)
         expectedTree.append(QStringLiteral("work/") + entry);
@@ -209,7 +222,7 @@ TEST_F(RenameCommand, DeclinedConfirmationTouchesNothingAndKeepsTheEdits)
         answer({MessageAnswer::Cancel});
         QTest::mouseClick(window->cmdRename, Qt::LeftButton);
 
-        EXPECT_EQ(messages(), QStringList{kConfirm});
+        EXPECT_EQ(withoutCounts(messages()), QStringList{kConfirm});
         EXPECT_EQ(tree(a.filePath(folder)), before);
         // Stored, and with the option set split again: bare names in the table and on the
         // page, the extensions beside them.
@@ -242,7 +255,7 @@ TEST_F(RenameCommand, AFailedReloadLeavesHiddenExtensionsSplit)
                        QFile::encodeName(a.filePath(QStringLiteral("away"))).constData()), 0);
     answer({MessageAnswer::Ok, MessageAnswer::Ok});
     QTest::mouseClick(window->cmdRename, Qt::LeftButton);
-    const QStringList shown = messages();
+    const QStringList shown = withoutCounts(messages());
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0], kConfirm);
     EXPECT_TRUE(shown[1].startsWith(QStringLiteral("Whoops!|Error 76\r\n"))) << shown[1].toStdString();
@@ -257,7 +270,7 @@ TEST_F(RenameCommand, AFailedReloadLeavesHiddenExtensionsSplit)
                        QFile::encodeName(a.filePath(QStringLiteral("work"))).constData()), 0);
     answer({MessageAnswer::Ok});
     QTest::mouseClick(window->cmdRename, Qt::LeftButton);
-    EXPECT_EQ(messages(), QStringList{kConfirm});
+    EXPECT_EQ(withoutCounts(messages()), QStringList{kConfirm});
     EXPECT_EQ(tree(a.filePath(QStringLiteral("work"))), QStringList{QStringLiteral("song.mp3 = song.mp3")});
 }
 
@@ -279,7 +292,7 @@ TEST_F(RenameCommand, AnOversizedFolderWithHiddenExtensionsRenamesNothingUntyped
 
     answer({MessageAnswer::Ok, MessageAnswer::Ok});
     QTest::mouseClick(window->cmdRename, Qt::LeftButton);
-    EXPECT_EQ(messages(), (QStringList{kConfirm, refused.first()}));
+    EXPECT_EQ(withoutCounts(messages()), (QStringList{kConfirm, refused.first()}));
     QStringList names = QDir(a.filePath(QStringLiteral("over"))).entryList(QDir::Files);
     names.sort();
     EXPECT_EQ(names.first(), QStringLiteral("00001.txt"));
@@ -302,7 +315,7 @@ TEST_F(RenameCommand, ThePageOnScreenIsStoredFirst)
 
     answer({MessageAnswer::Ok});
     QTest::mouseClick(window->cmdRename, Qt::LeftButton);
-    EXPECT_EQ(messages(), QStringList{kConfirm});
+    EXPECT_EQ(withoutCounts(messages()), QStringList{kConfirm});
     const QStringList names = a.names();
     EXPECT_EQ(names.size(), 30);
     EXPECT_TRUE(names.contains(QStringLiteral("tenth.txt")));
@@ -332,7 +345,8 @@ TEST_F(RenameCommand, RealBoxesBlockThePassUntilAnswered)
 
     ASSERT_TRUE(confirm.shown);
     EXPECT_EQ(confirm.title, QStringLiteral("Rename Files"));
-    EXPECT_EQ(confirm.text, QStringLiteral("Are you sure you want to continue?"));
+    EXPECT_EQ(confirm.text, QStringLiteral("Are you sure you want to continue?\r\n"
+                                           "1 file will be renamed; 1 is marked to fail."));
     ASSERT_TRUE(failed.shown);
     EXPECT_EQ(failed.title, QStringLiteral("Whoops"));
     EXPECT_EQ(failed.text, failureText(QStringLiteral("a.txt"), QStringLiteral("b.txt"), kTaken));
@@ -341,7 +355,7 @@ TEST_F(RenameCommand, RealBoxesBlockThePassUntilAnswered)
         EXPECT_EQ(seen->buttons, QMessageBox::Ok | QMessageBox::Cancel);
         EXPECT_TRUE(seen->okIsDefault);
     }
-    EXPECT_EQ(messages(), (QStringList{kConfirm, failure(QStringLiteral("a.txt"), QStringLiteral("b.txt"), kTaken)}));
+    EXPECT_EQ(withoutCounts(messages()), (QStringList{kConfirm, failure(QStringLiteral("a.txt"), QStringLiteral("b.txt"), kTaken)}));
     EXPECT_EQ(tree(a.path()), before);
     EXPECT_TRUE(window->Abort);
 
@@ -351,7 +365,7 @@ TEST_F(RenameCommand, RealBoxesBlockThePassUntilAnswered)
     setNewLines(padded({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c2.txt")}));
     QTest::mouseClick(window->cmdRename, Qt::LeftButton);
     EXPECT_TRUE(escaped.shown);
-    EXPECT_EQ(messages(), QStringList{kConfirm});
+    EXPECT_EQ(withoutCounts(messages()), QStringList{kConfirm});
     EXPECT_EQ(tree(a.path()), before);
 
     // The next pass starts afresh although the last one was cancelled.
@@ -366,6 +380,64 @@ TEST_F(RenameCommand, RealBoxesBlockThePassUntilAnswered)
     watchdog->start();
 }
 
+// The confirmation says under its question what the marks know of the whole list: the rows
+// to be renamed and those marked to fail, counted apart. Cancel renames nothing.
+TEST_F(RenameCommand, TheConfirmationCountsTheRowsToRenameAndThoseMarkedToFail)
+{
+    watchdog->stop();
+    const struct {
+        const char *label;
+        QStringList page;
+        bool hideExtensions;
+        const char *counts;
+    } cases[] = {
+        {"mixed", {QStringLiteral("a2.txt"), QStringLiteral("c.txt"), QStringLiteral("c.txt"), QString()}, false,
+         "1 file will be renamed; 2 are marked to fail."},
+        {"nothing changed", {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt"), QStringLiteral("d.txt")},
+         false, "No file will be renamed."},
+        {"a swap, both fail", {QStringLiteral("b.txt"), QStringLiteral("a.txt"), QStringLiteral("c.txt"), QStringLiteral("d.txt")},
+         false, "No file will be renamed; 2 are marked to fail."},
+        {"hidden extensions put back", {QStringLiteral("a"), QStringLiteral("b2"), QStringLiteral("c"), QStringLiteral("d")},
+         true, "1 file will be renamed."},
+    };
+    for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        a.createRawFile(name, name);
+    start();
+    const QStringList before = tree(a.path());
+    for (const auto &c : cases) {
+        if (c.hideExtensions != window->chkHideExt->isChecked())
+            QTest::mouseClick(window->chkHideExt, Qt::LeftButton);
+        setNewLines(padded(c.page));
+        SeenBox confirm;
+        whenBoxShows(confirm, [](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); });
+        QTest::mouseClick(window->cmdRename, Qt::LeftButton);
+        ASSERT_TRUE(confirm.shown) << c.label;
+        EXPECT_EQ(confirm.text, QStringLiteral("Are you sure you want to continue?\r\n") + QLatin1String(c.counts))
+            << c.label;
+        EXPECT_EQ(tree(a.path()), before) << c.label;
+    }
 
+    // Every row of the list counts, not the page alone.
+    QTest::mouseClick(window->chkHideExt, Qt::LeftButton);
+    a.createFolder(QStringLiteral("many"));
+    a.createFiles(numbered(QStringLiteral("many/f%1.txt"), 30));
+    a.createFile(QStringLiteral("many/x f00030.txt")); // taken: the last row fails
+    open(a.filePath(QStringLiteral("many")));
+    QTest::mouseClick(window->txtType, Qt::LeftButton);
+    QTest::keyClick(window->txtType, Qt::Key_A, Qt::ControlModifier);
+    typeText(window->txtType, QStringLiteral("f*"));
+    ASSERT_EQ(window->NameCount, 30);
+    window->tabMain->setCurrentIndex(1);
+    QTest::mouseClick(window->txtAddText, Qt::LeftButton);
+    typeText(window->txtAddText, QStringLiteral("x "));
+    QTest::mouseClick(window->cmdAddText, Qt::LeftButton);
+    SeenBox confirm;
+    whenBoxShows(confirm, [](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); });
+    QTest::mouseClick(window->cmdRename, Qt::LeftButton);
+    ASSERT_TRUE(confirm.shown);
+    EXPECT_EQ(confirm.text,
+              QStringLiteral("Are you sure you want to continue?\r\n29 files will be renamed; 1 is marked to fail."));
+    watchdog->start();
+}
 
 } // namespace

@@ -26,4 +26,26 @@ TEST(RenamePrompt, TellsTheNameAFileWasLeftUnderAsShown)
                              "Path/File access error: File exists (the file is now named .tolvane-1-2\u240A.tmp)"));
 }
 
+// The question, then the two counts of changed rows, in words that read right for none, one
+// and many.
+TEST(RenamePrompt, ConfirmationCountsTheRowsToRenameAndThoseMarkedToFail)
+{
+    const struct {
+        int toRename, toFail;
+        const char *counts;
+    } cases[] = {
+        {12, 2, "12 files will be renamed; 2 are marked to fail."},
+        {0, 3, "No file will be renamed; 3 are marked to fail."},
+        {0, 0, "No file will be renamed."},
+        {1, 0, "1 file will be renamed."},
+        {1, 1, "1 file will be renamed; 1 is marked to fail."},
+        {0, 1, "No file will be renamed; 1 is marked to fail."},
+        {10000, 0, "10000 files will be renamed."},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(renameConfirmText(c.toRename, c.toFail),
+                  QStringLiteral("Are you sure you want to continue?\r\n") + QLatin1String(c.counts));
+    }
+}
+
 } // namespace
