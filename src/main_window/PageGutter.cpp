@@ -1,5 +1,6 @@
 #include "main_window/PageGutter.h"
 
+#include "main_window/Contrast.h"
 #include "main_window/NameBox.h"
 #include "names/NameLimits.h"
 
@@ -11,7 +12,7 @@ namespace tolvane {
 
 namespace {
 
-// Readable on light and dark backgrounds alike.
+// The colour of a mark that will fail, darkened or lightened as the background asks.
 const QColor kErrorColour(0xda, 0x44, 0x53);
 
 QString markFor(const QString &state)
@@ -118,6 +119,17 @@ bool PageGutter::event(QEvent *event)
     return QLabel::event(event);
 }
 
+QColor PageGutter::markColour(const QString &state) const
+{
+    const QColor wanted = state == kFail ? kErrorColour
+        : state == kRename             ? palette().color(QPalette::Highlight)
+                                       : palette().color(QPalette::Text);
+    // A little above the 4.5 asked of text, so that the smoothed edges of a mark a few pixels
+    // wide still reach 4.5 where its strokes are drawn whole.
+    constexpr qreal kMarkContrast = 5;
+    return readableOn(wanted, palette().color(backgroundRole()), kMarkContrast);
+}
+
 void PageGutter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -129,10 +141,9 @@ void PageGutter::paintEvent(QPaintEvent *)
         const QString &state = m_marks[line];
         const QString mark = markFor(state);
         painter.setFont(state == kUnchanged ? normal : bold);
-        painter.setPen(state == kFail ? kErrorColour
-                       : state == kRename ? palette().color(QPalette::Highlight)
-                                          : palette().color(QPalette::WindowText));
-        const qreal x = (width() - QFontMetricsF(painter.font()).horizontalAdvance(mark)) / 2;
+        painter.setPen(markColour(state));
+        // On whole pixels, where the font's hinting puts its stems.
+        const qreal x = qRound((width() - QFontMetricsF(painter.font()).horizontalAdvance(mark)) / 2);
         painter.drawText(QPointF(x, m_drawnBaselines[size_t(line)]), mark);
     }
 }

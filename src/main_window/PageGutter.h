@@ -33,6 +33,11 @@ public:
     // The state of each of the 21 lines and, for lines that will fail, why.
     void setMarks(const QStringList &marks, const QStringList &reasons);
 
+    // The colour a mark of the state is drawn in: the selection colour for "*", red for
+    // "!", the text colour for ">", each darkened or lightened where it would stand out from
+    // the column's background less than 5 to 1.
+    QColor markColour(const QString &state) const;
+
     // The line of the page at y (in this widget), or -1.
     int lineAt(int y) const;
 
