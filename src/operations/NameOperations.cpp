@@ -1,5 +1,7 @@
 #include "operations/NameOperations.h"
 
+#include "names/CaseFold.h"
+
 #include <QStringView>
 
 #include <algorithm>
@@ -124,6 +126,49 @@ void replaceInRows(std::vector<QString> &rows, int count, const QString &find,
     }
 }
 
+QString replaceAllIgnoringCase(const QString &row, const QString &find, const QString &replacement)
+{
+    if (find.isEmpty())
+        return row;
+    // Folding keeps every code unit in its place, so a match in the folded row is a match at
+    // the same place in the row.
+    const QString foldedFind = foldCase(find);
+    const QString foldedRow = foldCase(row);
+    qsizetype at = indexOfUnits(foldedRow, foldedFind, 0);
+    if (at < 0)
+        return row;
+    QString result;
+    result.reserve(row.size() + replacement.size());
+    qsizetype done = 0;
+    while (at >= 0) {
+        result.append(QStringView(row).mid(done, at - done));
+        result.append(replacement);
+        done = at + find.size();
+        at = indexOfUnits(foldedRow, foldedFind, done);
+    }
+    result.append(QStringView(row).mid(done));
+    return result;
+}
+
+void replaceAllIgnoringCaseInRows(std::vector<QString> &rows, int count, const QString &find,
+                                  const QString &replacement)
+{
+    if (find.isEmpty())
+        return;
+    const qsizetype end = rowsToChange(rows, count);
+    for (qsizetype i = 0; i < end; ++i)
+        rows[i] = replaceAllIgnoringCase(rows[i], find, replacement);
+}
+
+void setTextOfRows(std::vector<QString> &rows, int count, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const qsizetype end = rowsToChange(rows, count);
+    for (qsizetype i = 0; i < end; ++i)
+        rows[i] = text;
+}
+
 void addTextToRows(std::vector<QString> &rows, int count, const QString &text, bool before)
 {
     if (text.isEmpty())
@@ -139,19 +184,57 @@ void addTextToRows(std::vector<QString> &rows, int count, const QString &text, b
 
 int numberWidth(int listCount)
 {
-    int width = 1;
-    for (long long limit = 10; limit <= static_cast<long long>(listCount) + 1; limit *= 10)
-        ++width;
-    return width;
+    return numberWidth(NumberRun{}, listCount);
 }
 
 void addNumbersToRows(std::vector<QString> &rows, int count, int listCount, bool leadingZeros,
                       bool before)
 {
-    const int width = leadingZeros ? numberWidth(listCount) : 0;
+    addNumbersToRows(rows, count, listCount, leadingZeros, before, NumberRun{});
+}
+
+std::optional<qint64> numberBoxValue(const QString &text)
+{
+    // Leading zeros are allowed ("007" is 7); the value is checked as it grows, so a long
+    // run of digits cannot overflow.
+    if (text.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > kNumberBoxLimit)
+            return std::nullopt;
+    }
+    return value;
+}
+
+NumberRun numberRun(const QString &startText, const QString &stepText)
+{
+    NumberRun run;
+    run.start = numberBoxValue(startText).value_or(1);
+    run.step = numberBoxValue(stepText).value_or(1);
+    run.leastWidth = startText.size() > 1 && startText.startsWith(u'0') ? int(startText.size()) : 0;
+    return run;
+}
+
+int numberWidth(const NumberRun &run, int listCount)
+{
+    const qint64 next = run.start + qint64(std::max(listCount, 0)) * run.step;
+    int width = 1;
+    for (qint64 limit = 10; limit <= next; limit *= 10)
+        ++width;
+    return std::max(width, run.leastWidth);
+}
+
+void addNumbersToRows(std::vector<QString> &rows, int count, int listCount, bool leadingZeros,
+                      bool before, const NumberRun &run)
+{
+    const int width = leadingZeros ? numberWidth(run, listCount) : run.leastWidth;
     const qsizetype end = rowsToChange(rows, count);
     for (qsizetype i = 0; i < end; ++i) {
-        QString number = QString::number(i + 1);
+        QString number = QString::number(run.start + qint64(i) * run.step);
         if (number.size() < width)
             number.prepend(QString(width - number.size(), QLatin1Char('0')));
         if (before)

@@ -1,5 +1,7 @@
 #include "operations/NameOperations.h"
 
+#include "names/NameCodec.h"
+
 #include "QtPrinters.h"
 
 #include <QStringList>
@@ -186,6 +188,146 @@ TEST(AddNumbersToRows, NumberingTwiceAddsTwice)
     addNumbersToRows(rows, 12, 12, true, true);
     EXPECT_EQ(rows[0], QStringLiteral("0101a.txt"));
     EXPECT_EQ(rows[11], QStringLiteral("1212l.txt"));
+}
+
+// --- Replace ignoring case -----------------------------------------------------------
+
+struct IgnoreCaseCase
+{
+    const char *find;
+    const char *replacement;
+    const char *before;
+    const char *after;
+};
+
+class ReplaceIgnoringCase : public testing::TestWithParam<IgnoreCaseCase>
+{
+};
+
+TEST_P(ReplaceIgnoringCase, ReplacesEveryOccurrenceOnceFromLeftToRight)
+{
+    const IgnoreCaseCase &c = GetParam();
+    // Decoded as names are, so that bytes that are not UTF-8 come through as the window has them.
+    const QString before = decodeFileName(c.before), find = decodeFileName(c.find),
+                  replacement = decodeFileName(c.replacement), after = decodeFileName(c.after);
+    EXPECT_EQ(replaceAllIgnoringCase(before, find, replacement), after);
+
+    std::vector<QString> rows{before, before};
+    replaceAllIgnoringCaseInRows(rows, 1, find, replacement);
+    EXPECT_EQ(rows[0], after);
+    EXPECT_EQ(rows[1], before) << "a row past the count changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplaceIgnoringCase,
+    testing::Values(
+        // The three spellings of a camera's extension, and the same text lowering its own case.
+        IgnoreCaseCase{".jpg", ".jpg", "IMG_2041.JPG", "IMG_2041.jpg"},
+        IgnoreCaseCase{".JPG", ".jpg", "a.Jpg", "a.jpg"},
+        IgnoreCaseCase{".jpg", ".jpg", "a.jpg", "a.jpg"},
+        IgnoreCaseCase{"song", "tune", "Song SONG song", "tune tune tune"},
+        // Replaced once: the replacement is not searched again, so no guard is needed.
+        IgnoreCaseCase{"a", "ab", "cAt", "cabt"},
+        IgnoreCaseCase{"aa", "a", "AAAA", "aa"},
+        IgnoreCaseCase{"ab", "", "aAbB", "aB"},
+        IgnoreCaseCase{"x", "", "XxX", ""},
+        IgnoreCaseCase{"", "x", "anything", "anything"},
+        IgnoreCaseCase{"dog", "cat", "hound", "hound"},
+        // Letters past ASCII fold as the file type patterns fold them.
+        IgnoreCaseCase{"é", "e", "CAFÉ café", "CAFe cafe"},
+        IgnoreCaseCase{"straße", "street", "STRAßE", "street"},
+        // A byte that is not UTF-8 is kept exactly, and matches only itself.
+        IgnoreCaseCase{"-", "+", "a-\xc9-B\xe9", "a+\xc9+B\xe9"},
+        IgnoreCaseCase{"\xc9", "E", "\xe9\xc9", "\xe9" "E"}));
+
+// --- Add Text "Instead" ------------------------------------------------------------------
+
+TEST(SetTextOfRows, GivesEveryRowUpToTheCountTheTextAndAnEmptyTextChangesNothing)
+{
+    std::vector<QString> rows = rowsOf({"IMG_2041", "", "past"});
+    setTextOfRows(rows, 2, QStringLiteral("Rome 2026 - "));
+    EXPECT_EQ(rows, rowsOf({"Rome 2026 - ", "Rome 2026 - ", "past"}));
+
+    rows = rowsOf({"IMG_2041", "b"});
+    setTextOfRows(rows, 2, QString());
+    EXPECT_EQ(rows, rowsOf({"IMG_2041", "b"}));
+}
+
+// --- Numbers from any start, by any step -------------------------------------------------
+
+TEST(NumberBoxValue, TakesWholeNumbersFromZeroToAMillionAndNothingElse)
+{
+    const std::pair<const char *, std::optional<qint64>> cases[] = {
+        {"1", 1}, {"0", 0}, {"001", 1}, {"1000000", 1000000}, {"0001000000", 1000000},
+        {"1000001", std::nullopt}, {"99999999999999999999999", std::nullopt},
+        {"", std::nullopt}, {"a", std::nullopt}, {"1a", std::nullopt}, {"-1", std::nullopt},
+        {"+1", std::nullopt}, {"1.5", std::nullopt}, {"1,5", std::nullopt}, {" 1", std::nullopt},
+        {"1 ", std::nullopt}, {"\xd9\xa3", std::nullopt} /* an Arabic-Indic three */};
+    for (const auto &[text, value] : cases)
+        EXPECT_EQ(numberBoxValue(QString::fromUtf8(text)), value) << text;
+}
+
+TEST(NumberWidth, WithStartAndStepIsTheDigitsOfTheNumberAfterTheLast)
+{
+    struct Case
+    {
+        const char *start, *step;
+        int count, width;
+    };
+    const Case cases[] = {
+        {"1", "1", 9, 2},      {"1", "1", 8, 1},        {"1", "1", 99, 3},
+        {"0", "1", 9, 1},      {"0", "1", 10, 2},       {"10", "10", 9, 3},
+        {"5", "0", 100, 1},    {"001", "1", 5, 3},      {"001", "1", 1000, 4},
+        {"1", "1000000", 10000, 11}, {"1000000", "1000000", 10000, 11}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(numberWidth(numberRun(QString::fromLatin1(c.start), QString::fromLatin1(c.step)), c.count), c.width)
+            << c.start << " by " << c.step << " over " << c.count;
+    }
+    // The defaults are the plain rule.
+    for (int count : {0, 8, 9, 98, 99, 999, 9999, 10000})
+        EXPECT_EQ(numberWidth(numberRun(QStringLiteral("1"), QStringLiteral("1")), count), numberWidth(count));
+}
+
+TEST(AddNumbersToRows, RunsFromTheStartByTheStep)
+{
+    struct Case
+    {
+        const char *start, *step;
+        int count;
+        bool leadingZeros, before;
+        QStringList firstTwoAndLast;
+    };
+    const Case cases[] = {
+        {"1", "1", 3, true, false, {QStringLiteral("a1"), QStringLiteral("b2"), QStringLiteral("c3")}},
+        {"0", "1", 3, true, true, {QStringLiteral("0a"), QStringLiteral("1b"), QStringLiteral("2c")}},
+        {"10", "10", 9, true, false, {QStringLiteral("a010"), QStringLiteral("b020"), QStringLiteral("i090")}},
+        {"10", "10", 9, false, false, {QStringLiteral("a10"), QStringLiteral("b20"), QStringLiteral("i90")}},
+        {"7", "0", 3, true, true, {QStringLiteral("7a"), QStringLiteral("7b"), QStringLiteral("7c")}},
+        // Leading zeros typed in the start set the least width, with or without Leading Zeros.
+        {"001", "1", 3, false, true, {QStringLiteral("001a"), QStringLiteral("002b"), QStringLiteral("003c")}},
+        {"001", "1", 3, true, true, {QStringLiteral("001a"), QStringLiteral("002b"), QStringLiteral("003c")}},
+        {"098", "1", 3, true, false, {QStringLiteral("a098"), QStringLiteral("b099"), QStringLiteral("c100")}},
+        {"0", "500000", 3, false, false, {QStringLiteral("a0"), QStringLiteral("b500000"), QStringLiteral("c1000000")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " by " << c.step << (c.leadingZeros ? " zeros" : ""));
+        std::vector<QString> rows = lettered(c.count, QString());
+        addNumbersToRows(rows, c.count, c.count, c.leadingZeros, c.before,
+                         numberRun(QString::fromLatin1(c.start), QString::fromLatin1(c.step)));
+        EXPECT_EQ((QStringList{rows[0], rows[1], rows[size_t(c.count - 1)]}), c.firstTwoAndLast);
+        EXPECT_EQ(rows.back(), QStringLiteral("past"));
+    }
+}
+
+TEST(AddNumbersToRows, NumbersPastTwoToTheThirtyOneAreCountedInSixtyFourBits)
+{
+    // 10,000 rows by a step of a million run to 9,999,000,001: past 2^31 and 2^32.
+    std::vector<QString> rows(10000);
+    addNumbersToRows(rows, 10000, 10000, true, false, numberRun(QStringLiteral("1"), QStringLiteral("1000000")));
+    EXPECT_EQ(rows[0], QStringLiteral("00000000001"));
+    EXPECT_EQ(rows[2148], QStringLiteral("02148000001"));
+    EXPECT_EQ(rows[4295], QStringLiteral("04295000001"));
+    EXPECT_EQ(rows[9999], QStringLiteral("09999000001"));
 }
 
 } // namespace
