@@ -59,6 +59,12 @@ namespace {
 
 const QString kWhoops = QStringLiteral("Whoops!");
 
+// The operation panels hold a second row of controls below their first (Ignore case, Instead,
+// Start at and Step): the panels, the tab strip and the window are this much taller for it.
+constexpr int kSecondRow = 390;
+// The top of the second row in an operation panel.
+constexpr int kSecondRowTop = 630;
+
 // Places a control in its container's client area (inside a panel's border).
 template<typename W>
 W *place(W *widget, QWidget *parent, const char *name, int left, int top, int width, int height)
@@ -103,7 +109,8 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, const QString &text, cons
 
 // The Tab key enters an option pair at its chosen button and leaves it with the next press;
 // the arrow keys move between the two.
-void tabToChosenOption(const std::array<QRadioButton *, 2> &pair)
+template <std::size_t N>
+void tabToChosenOption(const std::array<QRadioButton *, N> &pair)
 {
     const auto update = [pair] {
         for (QRadioButton *option : pair)
@@ -147,7 +154,7 @@ void frmMain::buildControls()
     setWindowIcon(appIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(px(9600), px(6900));
+    setFixedSize(px(9600), px(6900 + kSecondRow));
     new WindowPlacement(this);
     setFont(WindowFonts::fixedFont());
     setAutoFillBackground(true);
@@ -157,17 +164,18 @@ void frmMain::buildControls()
 
     Picture3 = panel(this, "Picture3", 30, 30, 1950, 5295);
     Picture1 = panel(this, "Picture1", 2040, 30, 7515, 5295);
-    Picture4 = panel(this, "Picture4", 30, 5370, 1950, 1140);
-    Picture2 = panel(this, "Picture2", 2040, 5370, 7515, 1140);
+    Picture4 = panel(this, "Picture4", 30, 5370, 1950, 1140 + kSecondRow);
+    Picture2 = panel(this, "Picture2", 2040, 5370, 7515, 1140 + kSecondRow);
     QPalette sheet = Picture1->palette();
     sheet.setColor(QPalette::Window, sheet.color(QPalette::Base));
     Picture1->setPalette(sheet);
     Picture1->setAutoFillBackground(true);
 
-    lblVersion = label(this, "lblVersion", QStringLiteral("Version 1 (2002)"), 5160, 6600, 4335, 255);
+    lblVersion = label(this, "lblVersion", QStringLiteral("Version 1 (2002)"), 5160, 6600 + kSecondRow,
+                       4335, 255);
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label4 = label(this, "Label4", QStringLiteral("© 2002-2026 Tolvane"),
-                   75, 6600, 3135, 255);
+                   75, 6600 + kSecondRow, 3135, 255);
     File1 = place(new FileList, this, "File1", -240, 6960, 1815, 765);
     File1->setVisible(false);
 
@@ -219,7 +227,7 @@ void frmMain::buildControls()
                        0, 360, 1890, 720);
 
     // The operations panel: a tab strip with three panels laid over it.
-    tabMain = place(new QTabWidget, Picture2, "tabMain", 0, 0, 7455, 1080);
+    tabMain = place(new QTabWidget, Picture2, "tabMain", 0, 0, 7455, 1080 + kSecondRow);
     tabMain->setFont(uiFont);
     for (const QString &caption : {QStringLiteral("Search && Replace"), QStringLiteral("Add Text"),
                                    QStringLiteral("Add Numbers")}) {
@@ -229,7 +237,8 @@ void frmMain::buildControls()
                        5400, 0, 2055, 315);
     for (int k = 1; k <= 3; ++k) {
         const QByteArray name = "fraTab(" + QByteArray::number(k) + ')';
-        fraTab[size_t(k)] = place(new QFrame, Picture2, name.constData(), 120, 420, 7215, 615);
+        fraTab[size_t(k)] = place(new QFrame, Picture2, name.constData(), 120, 420, 7215,
+                                615 + kSecondRow);
         fraTab[size_t(k)]->setFrameShape(QFrame::NoFrame);
         fraTab[size_t(k)]->setVisible(k == 1);
     }
@@ -245,6 +254,9 @@ void frmMain::buildControls()
     txtReplace = lineEdit(panel1, "txtReplace", {}, QStringLiteral("Replace with this"), 3240, 240,
                           2895, 330);
     cmdReplace = button(panel1, "cmdReplace", QStringLiteral("Replace"), searchTip, 6240, 20, 975, 540);
+    chkIgnoreCase = place(new QCheckBox(QStringLiteral("&Ignore case")), panel1, "chkIgnoreCase", 0,
+                          kSecondRowTop, 2895, 315);
+    chkIgnoreCase->setToolTip(QStringLiteral("Replace every occurrence once, whatever its case (.JPG, .Jpg and .jpg alike)"));
 
     QFrame *panel2 = fraTab[2];
     Label13 = label(panel2, "Label13", QStringLiteral("Add this"), 15, 0, 1095, 255);
@@ -255,6 +267,9 @@ void frmMain::buildControls()
                           240, 1335, 375);
     optAddText[1] = place(new QRadioButton(QStringLiteral("After")), panel2, "optAddText(1)", 4560,
                           240, 1215, 375);
+    optAddText[2] = place(new QRadioButton(QStringLiteral("I&nstead")), panel2, "optAddText(2)", 3240,
+                          kSecondRowTop, 1335, 375);
+    optAddText[2]->setToolTip(QStringLiteral("Give every name this text as its whole name"));
     optAddText[0]->setChecked(true);
     cmdAddText = button(panel2, "cmdAddText", QStringLiteral("Add"), searchTip, 6240, 20, 975, 540);
 
@@ -270,12 +285,24 @@ void frmMain::buildControls()
     optAddNumbers[1] = place(new QRadioButton(QStringLiteral("After")), panel3, "optAddNumbers(1)",
                              4560, 240, 1215, 375);
     optAddNumbers[0]->setChecked(true);
-    for (const auto &pair : {optAddText, optAddNumbers})
-        tabToChosenOption(pair);
+    lblStartAt = label(panel3, "lblStartAt", QStringLiteral("&Start at"), 15, kSecondRowTop + 45, 1095, 255);
+    txtStartAt = lineEdit(panel3, "txtStartAt", QStringLiteral("1"),
+                          QStringLiteral("The first number: a whole number from 0 to 1000000 (001 gives 001, 002, ...)"),
+                          1110, kSecondRowTop, 1215, 330);
+    lblStep = label(panel3, "lblStep", QStringLiteral("Ste&p"), 3240, kSecondRowTop + 45, 735, 255);
+    txtStep = lineEdit(panel3, "txtStep", QStringLiteral("1"),
+                       QStringLiteral("What each number adds to the one before: a whole number from 0 to 1000000"),
+                       3975, kSecondRowTop, 1215, 330);
+    lblStartAt->setBuddy(txtStartAt);
+    lblStep->setBuddy(txtStep);
+    tabToChosenOption(optAddText);
+    tabToChosenOption(optAddNumbers);
     cmdAddNumbers = button(panel3, "cmdAddNumbers", QStringLiteral("Add"), searchTip, 6240, 20, 975, 540);
     new EnterRunsCommand(txtFind, cmdReplace);
     new EnterRunsCommand(txtReplace, cmdReplace);
     new EnterRunsCommand(txtAddText, cmdAddText);
+    new EnterRunsCommand(txtStartAt, cmdAddNumbers);
+    new EnterRunsCommand(txtStep, cmdAddNumbers);
 
     // Accessible names from the labels, descriptions from the tooltips.
     const auto describe = [](QWidget *widget, const QString &name) {
@@ -297,6 +324,10 @@ void frmMain::buildControls()
     describe(txtAddText, QStringLiteral("Add this"));
     describe(optAddText[0], QStringLiteral("Add text before"));
     describe(optAddText[1], QStringLiteral("Add text after"));
+    describe(optAddText[2], QStringLiteral("Add text instead of the name"));
+    describe(chkIgnoreCase, QStringLiteral("Ignore case"));
+    describe(txtStartAt, QStringLiteral("Start at"));
+    describe(txtStep, QStringLiteral("Step"));
     describe(optAddNumbers[0], QStringLiteral("Add numbers before"));
     describe(optAddNumbers[1], QStringLiteral("Add numbers after"));
     for (QWidget *widget : {static_cast<QWidget *>(cmdRename), static_cast<QWidget *>(cmdReplace),
@@ -309,9 +340,10 @@ void frmMain::buildControls()
     // operation panel as it reads (its boxes, its options, then its button).
     const QList<QWidget *> order{txtNewNames, txtOldNames, vscOffset, Dir1, Drive1, txtType,
                                  cmdRename, tabMain,
-                                 txtFind, txtReplace, cmdReplace,
-                                 txtAddText, optAddText[0], optAddText[1], cmdAddText,
-                                 chkAddNumbers, optAddNumbers[0], optAddNumbers[1], cmdAddNumbers,
+                                 txtFind, txtReplace, chkIgnoreCase, cmdReplace,
+                                 txtAddText, optAddText[0], optAddText[1], optAddText[2], cmdAddText,
+                                 chkAddNumbers, optAddNumbers[0], optAddNumbers[1], txtStartAt, txtStep,
+                                 cmdAddNumbers,
                                  chkHideExt, cmdHelp};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
@@ -674,12 +706,16 @@ void frmMain::cmdReplace_Click()
 {
     ReadNewNames();
     RefreshList();
-    replaceInRows(NewNames, NameCount, txtFind->text(), txtReplace->text(), [this] {
-        showMessage(this,
-                    QStringLiteral("Caught in an infinite loop!\r\n"
-                                   "Only the first occourence will be replaced for each name."),
-                    kWhoops, MessageButtons::Ok);
-    });
+    if (chkIgnoreCase->isChecked()) {
+        replaceAllIgnoringCaseInRows(NewNames, NameCount, txtFind->text(), txtReplace->text());
+    } else {
+        replaceInRows(NewNames, NameCount, txtFind->text(), txtReplace->text(), [this] {
+            showMessage(this,
+                        QStringLiteral("Caught in an infinite loop!\r\n"
+                                       "Only the first occourence will be replaced for each name."),
+                        kWhoops, MessageButtons::Ok);
+        });
+    }
     RewriteNewNames();
 }
 
@@ -687,17 +723,51 @@ void frmMain::cmdAddText_Click()
 {
     ReadNewNames();
     RefreshList();
-    addTextToRows(NewNames, NameCount, txtAddText->text(), optAddText[0]->isChecked());
+    if (optAddText[2]->isChecked()) {
+        if (txtAddText->text().isEmpty()) {
+            showMessage(this,
+                        QStringLiteral("No name was changed: \"Instead\" gives every name the text of "
+                                       "\"Add this\", and that box is empty."),
+                        kWhoops, MessageButtons::Ok);
+            txtAddText->setFocus();
+        } else {
+            setTextOfRows(NewNames, NameCount, txtAddText->text());
+        }
+    } else {
+        addTextToRows(NewNames, NameCount, txtAddText->text(), optAddText[0]->isChecked());
+    }
     RewriteNewNames();
 }
 
 void frmMain::cmdAddNumbers_Click()
 {
+    if (!numberBoxesAccepted())
+        return;
     ReadNewNames();
     RefreshList();
     addNumbersToRows(NewNames, NameCount, NameCount, chkAddNumbers->isChecked(),
-                     optAddNumbers[0]->isChecked());
+                     optAddNumbers[0]->isChecked(), numberRun(txtStartAt->text(), txtStep->text()));
     RewriteNewNames();
+}
+
+// Whether Start at and Step hold whole numbers the numbers can be made from; the first that
+// does not is named in a message and given the focus, and no name changes.
+bool frmMain::numberBoxesAccepted()
+{
+    for (const auto &[box, name] : {std::pair{txtStartAt, QStringLiteral("Start at")},
+                                    std::pair{txtStep, QStringLiteral("Step")}}) {
+        if (numberBoxValue(box->text()))
+            continue;
+        showMessage(this,
+                    QStringLiteral("\"") + name + QStringLiteral("\" takes a whole number from 0 to ")
+                        + QString::number(kNumberBoxLimit) + QStringLiteral(", without a sign, spaces or a fraction.\r\n"
+                                                                           "No name was changed."),
+                    kWhoops, MessageButtons::Ok);
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
 }
 
 // --- The rename pass ------------------------------------------------------------------

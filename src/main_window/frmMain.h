@@ -98,6 +98,7 @@ private:
     std::pair<int, int> markedRows() const;
     RenameInFolder renameInFolder();
     bool goOnAfterFailure(int i, const SysError &error);
+    bool numberBoxesAccepted();
 
 public:
     // Controls, named as the window names them.
@@ -110,16 +111,18 @@ public:
     FileList *File1 = nullptr;
     FolderChooser *Dir1 = nullptr;
     DriveChooser *Drive1 = nullptr;
-    QLineEdit *txtType = nullptr, *txtFind = nullptr, *txtReplace = nullptr, *txtAddText = nullptr;
+    QLineEdit *txtType = nullptr, *txtFind = nullptr, *txtReplace = nullptr, *txtAddText = nullptr,
+              *txtStartAt = nullptr, *txtStep = nullptr;
+    QLabel *lblStartAt = nullptr, *lblStep = nullptr;
     NameBox *txtOldNames = nullptr, *txtNewNames = nullptr;
     QScrollBar *vscOffset = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
     QPushButton *cmdHelp = nullptr, *cmdRename = nullptr, *cmdReplace = nullptr,
                 *cmdAddText = nullptr, *cmdAddNumbers = nullptr;
     QTabWidget *tabMain = nullptr;
-    QCheckBox *chkHideExt = nullptr, *chkAddNumbers = nullptr;
+    QCheckBox *chkHideExt = nullptr, *chkAddNumbers = nullptr, *chkIgnoreCase = nullptr;
     std::array<QFrame *, 4> fraTab{}; // indexes 1 to 3
-    std::array<QRadioButton *, 2> optAddText{};
+    std::array<QRadioButton *, 3> optAddText{}; // Before, After, Instead
     std::array<QRadioButton *, 2> optAddNumbers{};
 
 private:

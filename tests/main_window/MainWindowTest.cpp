@@ -58,7 +58,8 @@ TEST_F(MainWindow, StartsAtTheRootOfTheCurrentPlaceWithItsDesignTimeSettings)
     EXPECT_FALSE(window->vscOffset->isEnabled());
     EXPECT_EQ(window->vscOffset->pageStep(), 21);
     EXPECT_EQ(window->CurrentFrame, 0);
-    EXPECT_EQ(window->size(), QSize(640, 460));
+    // 26 pixels taller than the first design, for the operation panels' second row.
+    EXPECT_EQ(window->size(), QSize(640, 486));
 
     // Every named control can be found by its name, with its caption and tooltip.
     const struct {

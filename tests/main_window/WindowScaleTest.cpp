@@ -81,7 +81,7 @@ TEST_P(WindowAtFontSize, GrowsWithTheSystemFontAndShowsEveryTextWhole)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 
-    EXPECT_EQ(window->size(), QSize(qRound(640 * scale), qRound(460 * scale)));
+    EXPECT_EQ(window->size(), QSize(qRound(640 * scale), qRound(486 * scale)));
     // Controls keep their places in proportion: the names panel starts at 2040 twips.
     EXPECT_EQ(window->Picture1->x(), qRound(136 * scale));
     EXPECT_EQ(window->txtNewNames->width(), qRound((2760 + 4440) / 15.0 * scale) - qRound(2760 / 15.0 * scale));
