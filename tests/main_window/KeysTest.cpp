@@ -123,9 +123,11 @@ TEST_F(Keys, TabGoesThroughEachPanelAsItReadsAndEveryStopShowsTheFocus)
         int tab;
         QStringList panel;
     } cases[] = {
-        {0, {QStringLiteral("txtFind"), QStringLiteral("txtReplace"), QStringLiteral("cmdReplace")}},
+        {0, {QStringLiteral("txtFind"), QStringLiteral("txtReplace"), QStringLiteral("chkIgnoreCase"),
+             QStringLiteral("cmdReplace")}},
         {1, {QStringLiteral("txtAddText"), QStringLiteral("optAddText(0)"), QStringLiteral("cmdAddText")}},
-        {2, {QStringLiteral("chkAddNumbers"), QStringLiteral("optAddNumbers(0)"), QStringLiteral("cmdAddNumbers")}},
+        {2, {QStringLiteral("chkAddNumbers"), QStringLiteral("optAddNumbers(0)"), QStringLiteral("txtStartAt"),
+             QStringLiteral("txtStep"), QStringLiteral("cmdAddNumbers")}},
     };
     // The caret, the text boxes' mark of the focus, stays on instead of blinking.
     const int flashTime = QApplication::cursorFlashTime();
