@@ -26,10 +26,7 @@ QFont fixedFont()
 QFont uiFont()
 {
     QFont font = QGuiApplication::font();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 8.25 / 9);
-    else
-        font.setPixelSize(qRound(font.pixelSize() * 8.25 / 9));
+    font.setPixelSize(fontPixels(11)); // 8.25 points at 96 dpi, grown with the twip
     return font;
 }
 

@@ -21,6 +21,13 @@ WindowPlacement::WindowPlacement(QWidget *window) : QObject(window), m_window(wi
     window->installEventFilter(this);
 }
 
+QMargins WindowPlacement::estimatedFrame(const QWidget *window)
+{
+    const QStyle *style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    return {border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), border, border};
+}
+
 QMargins WindowPlacement::knownFrame() const
 {
     const QWindow *handle = m_window->windowHandle();
@@ -46,11 +53,8 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
         m_placed = true;
         QMargins frame = knownFrame();
         m_frameEstimated = frame.isNull();
-        if (m_frameEstimated) {
-            const QStyle *style = m_window->style();
-            const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, m_window);
-            frame = {border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_window), border, border};
-        }
+        if (m_frameEstimated)
+            frame = estimatedFrame(m_window);
         place(frame);
     } else if (m_frameEstimated && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
         const QMargins frame = knownFrame();

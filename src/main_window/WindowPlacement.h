@@ -23,6 +23,10 @@ class WindowPlacement : public QObject
 public:
     explicit WindowPlacement(QWidget *window);
 
+    // The frame the window system will likely put around a window, until it tells: the
+    // style's title bar above, its frame width on the other sides.
+    static QMargins estimatedFrame(const QWidget *window);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

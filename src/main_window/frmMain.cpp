@@ -154,6 +154,7 @@ void frmMain::buildControls()
     setWindowIcon(appIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    limitTwipsToScreen({9600, 6900 + kSecondRow}, WindowPlacement::estimatedFrame(this));
     setFixedSize(px(9600), px(6900 + kSecondRow));
     new WindowPlacement(this);
     setFont(WindowFonts::fixedFont());

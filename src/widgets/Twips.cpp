@@ -12,7 +12,27 @@ namespace {
 
 constexpr qreal kDesignFontPixels = 12; // 9 points at 96 dots per inch
 
+QSize g_limitTwips;
+QMargins g_limitFrame;
+
+// Pixels per twip with which the window of limitTwipsToScreen() fits the screen, or 0 when
+// nothing limits the twip.
+qreal screenLimit()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || g_limitTwips.isEmpty())
+        return 0;
+    const QSize room = screen->availableGeometry().size().shrunkBy(g_limitFrame);
+    return std::min(qreal(room.width()) / g_limitTwips.width(), qreal(room.height()) / g_limitTwips.height());
+}
+
 } // namespace
+
+void limitTwipsToScreen(QSize clientTwips, QMargins frame)
+{
+    g_limitTwips = clientTwips;
+    g_limitFrame = frame;
+}
 
 qreal pixelsPerTwip()
 {
@@ -23,7 +43,10 @@ qreal pixelsPerTwip()
         const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96;
         pixels = font.pointSizeF() * dpi / 72;
     }
-    return std::max<qreal>(pixels, kDesignFontPixels) / kDesignFontPixels / 15;
+    qreal perTwip = std::max<qreal>(pixels, kDesignFontPixels) / kDesignFontPixels / 15;
+    if (const qreal limit = screenLimit(); limit > 0)
+        perTwip = std::min(perTwip, limit);
+    return std::max(perTwip, 1 / 15.0);
 }
 
 } // namespace tolvane

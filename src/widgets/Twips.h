@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
+#include <QSize>
 #include <QtGlobal>
 
 namespace tolvane {
@@ -12,8 +14,15 @@ namespace tolvane {
 // windows, their controls and their fonts grow together. A smaller font keeps the design's
 // size.
 
-// Pixels per twip for the application's font as it is now.
+// Pixels per twip for the application's font as it is now, no larger than the screen allows
+// (see limitTwipsToScreen), and never smaller than the design's 1/15.
 qreal pixelsPerTwip();
+
+// Keeps the twip small enough that a window whose client area is `clientTwips`, in a frame
+// of `frame` pixels, fits the primary screen's available area, so that a large font never
+// makes the main window larger than the screen it is meant for; where even the design's size
+// does not fit, the twip stays 1/15 pixel. Called before the window is laid out.
+void limitTwipsToScreen(QSize clientTwips, QMargins frame);
 
 // How many times the design's size the windows are drawn: pixelsPerTwip() * 15.
 inline qreal twipScale()

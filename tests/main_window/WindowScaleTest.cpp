@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tolvane;
 
 namespace {
@@ -69,17 +71,27 @@ void expectWhole(QWidget *control)
 }
 
 // A twip follows the system font: the window, every control and the fonts grow together, so
-// nothing is cut at 14 points that shows whole at 9.
+// nothing is cut at 12 or 14 points that shows whole at 9; but the window grows no larger
+// than the screen's available area holds it with its frame (the tests' screen is 1366 x 768,
+// where 14 points would make it too tall).
 TEST_P(WindowAtFontSize, GrowsWithTheSystemFontAndShowsEveryTextWhole)
 {
     const int points = GetParam();
-    const qreal scale = points / 9.0;
     const SystemFontSize systemFont(points);
     a.createFiles(numbered(QStringLiteral("Roma 2026 - %1.jpg"), 30));
     a.createFolder(QStringLiteral("Rome 2026"));
     start();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QRect area = window->screen()->availableGeometry();
+    ASSERT_EQ(area.size(), QSize(1366, 768));
+    const QSize room = area.size().shrunkBy(WindowPlacement::estimatedFrame(window.get()));
+    const qreal fits = std::min(room.width() / 640.0, room.height() / 486.0);
+    const qreal scale = std::max(1.0, std::min(points / 9.0, fits));
+    if (points == 9 || points == 12)
+        EXPECT_EQ(scale, points / 9.0);
+    else
+        EXPECT_LT(scale, points / 9.0); // 14 points: as tall as the screen holds
 
     EXPECT_EQ(window->size(), QSize(qRound(640 * scale), qRound(486 * scale)));
     // Controls keep their places in proportion: the names panel starts at 2040 twips.
@@ -88,7 +100,7 @@ TEST_P(WindowAtFontSize, GrowsWithTheSystemFontAndShowsEveryTextWhole)
 
     // The fonts: the window's and the names' at 12 pixels a 9 point font, the browsing
     // controls' and the tabs' at the design's 8.25 points, all in proportion.
-    const int fontPixels = 12 * points / 9;
+    const int fontPixels = int(12 * scale + 1e-6);
     EXPECT_EQ(QFontInfo(window->font()).pixelSize(), fontPixels);
     for (QWidget *names : {static_cast<QWidget *>(window->txtOldNames), static_cast<QWidget *>(window->txtNewNames),
                            static_cast<QWidget *>(window->Label5)}) {
@@ -96,7 +108,7 @@ TEST_P(WindowAtFontSize, GrowsWithTheSystemFontAndShowsEveryTextWhole)
     }
     for (QWidget *browsing : {static_cast<QWidget *>(window->Dir1), static_cast<QWidget *>(window->Drive1),
                               static_cast<QWidget *>(window->txtType), static_cast<QWidget *>(window->tabMain)}) {
-        EXPECT_NEAR(QFontInfo(browsing->font()).pointSizeF(), 8.25 * scale, 0.5)
+        EXPECT_EQ(QFontInfo(browsing->font()).pixelSize(), int(11 * scale + 1e-6))
             << browsing->objectName().toStdString();
     }
 
@@ -132,7 +144,6 @@ TEST_P(WindowAtFontSize, GrowsWithTheSystemFontAndShowsEveryTextWhole)
 
     // The window lies inside the screen's available area where it fits there, and its top
     // left corner always does.
-    const QRect area = window->screen()->availableGeometry();
     const QRect frame = window->frameGeometry();
     EXPECT_TRUE(area.contains(frame.topLeft()));
     if (frame.width() <= area.width())
@@ -145,6 +156,6 @@ TEST_P(WindowAtFontSize, GrowsWithTheSystemFontAndShowsEveryTextWhole)
         EXPECT_EQ(frame.top(), area.top());
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, WindowAtFontSize, ::testing::Values(9, 14));
+INSTANTIATE_TEST_SUITE_P(Points, WindowAtFontSize, ::testing::Values(9, 12, 14));
 
 } // namespace
