@@ -30,6 +30,7 @@
 #include "widgets/MessageBox.h"
 #include "platform/Volumes.h"
 #include "rename/RenamePass.h"
+#include "rename/PageForecast.h"
 #include "rename/RenamePreview.h"
 #include "rename/RenamePrompt.h"
 
@@ -526,110 +527,33 @@ void frmMain::RewriteNewNames()
 }
 
 // The marks beside the page: the rename pass run dry on the table as it stands, with the
-// lines typed on the page in place of their rows and hidden extensions put back. Rows after
-// the page cannot change what happens to it. The forecast of the rows before the page is
-// kept in chunks, each reused while its rows are the very strings it was worked out from,
-// so that a keystroke or a page move works out little more than the page itself; and when
-// nothing it rests on has changed (a page key draws the page twice), nothing is redone.
+// lines typed on the page in place of their rows and hidden extensions put back.
 void frmMain::updateMarks()
 {
     if (m_drawingPage)
         return;
     const int first = Offset;
-    const int count = tableCount(File1->listCount());
-    const bool hidden = chkHideExt->isChecked();
-    const QString typed = txtNewNames->text();
-
-    const bool sameList = File1->generation() == m_marksGeneration && hidden == m_marksHidden;
-    if (!sameList) {
-        m_marksChunks.clear();
-        m_marksGeneration = File1->generation();
-        m_marksHidden = hidden;
-    }
-    const int before = std::min(first, count);
-    const size_t wholeChunks = size_t(before / kMarksChunk);
-    const int restStart = int(wholeChunks) * kMarksChunk;
-    size_t valid = 0;
-    while (valid < m_marksChunks.size() && valid < wholeChunks
-           && unchangedSince(m_marksChunks[valid].rows, int(valid) * kMarksChunk))
-        ++valid;
-    if (sameList && valid == wholeChunks && first == m_marksFirst && typed == m_marksTyped
-        && unchangedSince(m_marksRest, restStart))
-        return;
-    m_marksChunks.resize(valid);
-
-    // Row i given name, with its hidden extension put back.
-    const auto feedRow = [&](PassForecast &forecast, int i, const QString &name) {
-        return forecast.next(File1->List(i), hidden ? joinExtension(name, FileExts[size_t(i)]) : name,
-                             [&] { return File1->listBytesView(i); });
-    };
-    const auto newLayer = [&](const PassForecast *base) {
-        return base ? std::make_unique<PassForecast>(base)
-                    : std::make_unique<PassForecast>(
-                          [list = File1](const QByteArray &name) { return list->folderEntries().contains(name); },
-                          [list = File1](const QByteArray &name) { return list->isListed(name); });
-    };
-    const auto feed = [&](PassForecast &forecast, int from, int to) {
-        forecast.reserve(to - from);
-        for (int i = from; i < to; ++i)
-            feedRow(forecast, i, NewNames[size_t(i)]);
-    };
-    while (m_marksChunks.size() < wholeChunks) {
-        const int start = int(m_marksChunks.size()) * kMarksChunk;
-        MarksChunk chunk;
-        chunk.forecast = newLayer(m_marksChunks.empty() ? nullptr : m_marksChunks.back().forecast.get());
-        feed(*chunk.forecast, start, start + kMarksChunk);
-        chunk.rows = rowsSeen(start, start + kMarksChunk);
-        m_marksChunks.push_back(std::move(chunk));
-    }
-    const std::unique_ptr<PassForecast> rest =
-        newLayer(m_marksChunks.empty() ? nullptr : m_marksChunks.back().forecast.get());
-    feed(*rest, restStart, before);
+    ForecastTable table;
+    table.count = tableCount(File1->listCount());
+    table.newNames = &NewNames;
+    table.extensions = chkHideExt->isChecked() ? &FileExts : nullptr;
+    table.current = [list = File1](int i) { return list->List(i); };
+    table.currentBytes = [list = File1](int i) { return list->listBytesView(i); };
+    table.inFolder = [list = File1](const QByteArray &name) { return list->folderEntries().contains(name); };
+    table.isListed = [list = File1](const QByteArray &name) { return list->isListed(name); };
+    table.listRevision = File1->generation();
 
     std::vector<QString> page(NewNames.begin() + first, NewNames.begin() + first + kPageRows);
-    storePage(typed, page, 0, restoreName);
-    PassForecast onPage(rest.get());
+    storePage(txtNewNames->text(), page, 0, restoreName);
     QStringList marks;
     QStringList reasons;
-    for (int k = 0; k < kPageRows; ++k) {
-        const int row = first + k;
-        const RowPrediction prediction = row < count ? feedRow(onPage, row, page[size_t(k)]) : RowPrediction{};
+    for (const RowPrediction &prediction : m_pageForecast.forecast(table, first, page)) {
         marks.append(prediction.forecast == RowForecast::Rename ? PageGutter::kRename
                      : prediction.forecast == RowForecast::Fail ? PageGutter::kFail
                                                                 : PageGutter::kUnchanged);
         reasons.append(failReasonText(prediction.reason));
     }
     Label5->setMarks(marks, reasons);
-    m_marksFirst = first;
-    m_marksTyped = typed;
-    m_marksRest = rowsSeen(restStart, first + kPageRows);
-}
-
-// Rows from..to of the table as the marks were worked out from them: copies that share the
-// rows' strings, so a row changed since has a string of its own.
-frmMain::RowsSeen frmMain::rowsSeen(int from, int to) const
-{
-    RowsSeen seen;
-    seen.names.assign(NewNames.begin() + from, NewNames.begin() + to);
-    if (m_marksHidden)
-        seen.extensions.assign(FileExts.begin() + from, FileExts.begin() + to);
-    return seen;
-}
-
-bool frmMain::unchangedSince(const RowsSeen &seen, int from) const
-{
-    const auto same = [](const QString &a, const QString &b) {
-        return a.constData() == b.constData() && a.size() == b.size();
-    };
-    for (size_t k = 0; k < seen.names.size(); ++k) {
-        if (!same(seen.names[k], NewNames[size_t(from) + k]))
-            return false;
-    }
-    for (size_t k = 0; k < seen.extensions.size(); ++k) {
-        if (!same(seen.extensions[k], FileExts[size_t(from) + k]))
-            return false;
-    }
-    return true;
 }
 
 void frmMain::ReadNewNames()

@@ -2,6 +2,7 @@
 
 #include "about/frmAbout.h"
 #include "platform/FileRename.h"
+#include "rename/PageForecast.h"
 #include "rename/RenamePass.h"
 #include "rename/RenamePreview.h"
 
@@ -129,26 +130,7 @@ private:
     QString m_startFolder; // from the command line; empty for the root of the current place
     bool m_settingRange = false;
     bool m_drawingPage = false;
-    // The pass run dry over the rows before the page, a chunk of rows a layer, with the rows
-    // each was worked out from.
-    // The pass run dry over the rows before the page, a chunk of rows a layer, each with the
-    // rows it was worked out from; and what the marks on show were worked out from.
-    struct RowsSeen {
-        std::vector<QString> names, extensions;
-    };
-    struct MarksChunk {
-        std::unique_ptr<PassForecast> forecast;
-        RowsSeen rows;
-    };
-    RowsSeen rowsSeen(int from, int to) const;
-    bool unchangedSince(const RowsSeen &seen, int from) const;
-    static constexpr int kMarksChunk = 512;
-    std::vector<MarksChunk> m_marksChunks;
-    int m_marksGeneration = -1;
-    bool m_marksHidden = false;
-    int m_marksFirst = -1;
-    QString m_marksTyped;
-    RowsSeen m_marksRest; // the rows from the last whole chunk to the end of the page
+    PageForecast m_pageForecast; // what the marks are worked out by
     int m_loadsStarted = 0;
     std::optional<RenameFolder> m_renameFolder; // open while a rename pass runs
     QPointer<frmAbout> m_about;

@@ -120,3 +120,49 @@ TEST_F(Marks, FollowOperationsPagesAndHiddenExtensions)
     setNewLines(page);
     EXPECT_EQ(marksOf(*window).left(2), QStringLiteral("rf"));
 }
+
+// Past the first 512 rows the marks rest on work kept from earlier pages: a name taken or given
+// up on the first page, by a command or by typing, must count on the last.
+TEST_F(Marks, FollowANameTakenOrGivenUpManyPagesBefore)
+{
+    a.createFiles(numbered(QStringLiteral("f%1.txt"), 600));
+    start();
+    window->show();
+    NameBox *box = window->txtNewNames;
+    box->setFocus();
+    const auto typeOverLine = [box](const QString &text) {
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+        typeText(box, text);
+    };
+    const auto pageTo = [&](Qt::Key key, int offset) {
+        for (int presses = 0; presses < 40 && window->Offset != offset; ++presses)
+            QTest::keyClick(box, key);
+        ASSERT_EQ(window->Offset, offset);
+    };
+
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    typeOverLine(QStringLiteral("z.txt"));
+    EXPECT_EQ(marksOf(*window).left(1), QStringLiteral("r"));
+    pageTo(Qt::Key_PageDown, 579);
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    typeOverLine(QStringLiteral("q.txt"));
+    EXPECT_EQ(marksOf(*window).right(1), QStringLiteral("r"));
+
+    // Replace gives the first row the last line's name: the first in the list gets it.
+    QTest::keyClicks(window->txtFind, QStringLiteral("z.txt"));
+    QTest::keyClicks(window->txtReplace, QStringLiteral("q.txt"));
+    QTest::mouseClick(window->cmdReplace, Qt::LeftButton);
+    EXPECT_EQ(window->Offset, 579);
+    EXPECT_EQ(newLines().last(), QStringLiteral("q.txt"));
+    EXPECT_EQ(marksOf(*window).right(1), QStringLiteral("f"));
+
+    // Typed back on the first page, the first row's own name frees it again.
+    box->setFocus();
+    pageTo(Qt::Key_PageUp, 0);
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    typeOverLine(oldLines().first());
+    EXPECT_EQ(marksOf(*window).left(1), QStringLiteral("."));
+    pageTo(Qt::Key_PageDown, 579);
+    EXPECT_EQ(marksOf(*window).right(1), QStringLiteral("r"));
+}
