@@ -65,6 +65,8 @@ const QString kWhoops = QStringLiteral("Whoops!");
 constexpr int kSecondRow = 390;
 // The top of the second row in an operation panel.
 constexpr int kSecondRowTop = 630;
+// The row below the window's foot that holds Undo last rename.
+constexpr int kUndoRow = 450;
 
 // Places a control in its container's client area (inside a panel's border).
 template<typename W>
@@ -155,8 +157,8 @@ void frmMain::buildControls()
     setWindowIcon(appIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    limitTwipsToScreen({9600, 6900 + kSecondRow}, WindowPlacement::estimatedFrame(this));
-    setFixedSize(px(9600), px(6900 + kSecondRow));
+    limitTwipsToScreen({9600, 6900 + kSecondRow + kUndoRow}, WindowPlacement::estimatedFrame(this));
+    setFixedSize(px(9600), px(6900 + kSecondRow + kUndoRow));
     new WindowPlacement(this);
     setFont(WindowFonts::fixedFont());
     setAutoFillBackground(true);
@@ -227,6 +229,10 @@ void frmMain::buildControls()
     cmdHelp = button(Picture4, "cmdHelp", QStringLiteral("About/Help"), {}, 0, 0, 1890, 360);
     cmdRename = button(Picture4, "cmdRename", QStringLiteral("Rename files"), QStringLiteral("GO!"),
                        0, 360, 1890, 720);
+    // In a row of its own below the window's foot, under the command panel.
+    cmdUndo = button(this, "cmdUndo", QStringLiteral("&Undo last rename"),
+                     QStringLiteral("Put the files of the last rename in this folder back"), 30, 6900 + kSecondRow,
+                     2700, 405);
 
     // The operations panel: a tab strip with three panels laid over it.
     tabMain = place(new QTabWidget, Picture2, "tabMain", 0, 0, 7455, 1080 + kSecondRow);
@@ -332,7 +338,8 @@ void frmMain::buildControls()
     describe(txtStep, QStringLiteral("Step"));
     describe(optAddNumbers[0], QStringLiteral("Add numbers before"));
     describe(optAddNumbers[1], QStringLiteral("Add numbers after"));
-    for (QWidget *widget : {static_cast<QWidget *>(cmdRename), static_cast<QWidget *>(cmdReplace),
+    for (QWidget *widget : {static_cast<QWidget *>(cmdRename), static_cast<QWidget *>(cmdUndo),
+                            static_cast<QWidget *>(cmdReplace),
                             static_cast<QWidget *>(cmdAddText), static_cast<QWidget *>(cmdAddNumbers),
                             static_cast<QWidget *>(chkAddNumbers)}) {
         widget->setAccessibleDescription(widget->toolTip());
@@ -341,7 +348,7 @@ void frmMain::buildControls()
     // The order of the Tab key: the page, the folder panel, the command, the tabs, then each
     // operation panel as it reads (its boxes, its options, then its button).
     const QList<QWidget *> order{txtNewNames, txtOldNames, vscOffset, Dir1, Drive1, txtType,
-                                 cmdRename, tabMain,
+                                 cmdRename, cmdUndo, tabMain,
                                  txtFind, txtReplace, chkIgnoreCase, cmdReplace,
                                  txtAddText, optAddText[0], optAddText[1], optAddText[2], cmdAddText,
                                  chkAddNumbers, optAddNumbers[0], optAddNumbers[1], txtStartAt, txtStep,
@@ -390,6 +397,7 @@ void frmMain::wireEvents()
     connect(cmdAddText, &QPushButton::clicked, this, &frmMain::cmdAddText_Click);
     connect(cmdAddNumbers, &QPushButton::clicked, this, &frmMain::cmdAddNumbers_Click);
     connect(cmdRename, &QPushButton::clicked, this, &frmMain::cmdRename_Click);
+    connect(cmdUndo, &QPushButton::clicked, this, &frmMain::cmdUndo_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmMain::cmdHelp_Click);
 }
 
@@ -400,6 +408,8 @@ void frmMain::Form_Load()
     (void)Dir1->setPath(firstFolder());
     ChangeDir();
     RefreshList();
+    m_history.offerRecovery(this);
+    updateUndo();
 }
 
 // The folder that start-up opens: the start folder, once its place is chosen in the drive
@@ -481,12 +491,16 @@ void frmMain::Dir1_Change()
 {
     ChangeDir();
     RefreshList();
+    m_history.offerRecovery(this, Dir1->path());
+    updateUndo();
 }
 
 void frmMain::Drive1_Change()
 {
     ChangeDir();
     RefreshList();
+    m_history.offerRecovery(this, Dir1->path());
+    updateUndo();
 }
 
 void frmMain::txtType_Change()
@@ -721,10 +735,38 @@ void frmMain::cmdRename_Click()
 
     {
         const OverrideCursor busy(Qt::WaitCursor);
+        // The plan goes to the journal before the first rename, so that the pass can be
+        // undone, and recovered should it be cut short.
+        std::vector<PlannedRename> planned;
+        for (int i = 0; i < NameCount; ++i) {
+            const RenameRow row = passRow(i);
+            if (row.current != row.newName)
+                planned.push_back({QByteArray(row.currentBytes.constData(), row.currentBytes.size()),
+                                   encodeFileName(row.newName)});
+        }
+        JournalWriter journal;
+        if (!planned.empty()) {
+            if (const SysError error = journal.begin(m_history.journalDir(), Directory, File1->folderIdentity(), planned)) {
+                const OverrideCursor arrow(Qt::ArrowCursor);
+                showMessage(this, QStringLiteral("No file was renamed.\r\n\r\n") + error.description,
+                            QStringLiteral("Rename Files"), MessageButtons::Ok);
+                if (hidden) {
+                    GetFileExt();
+                    RefreshList();
+                }
+                return;
+            }
+        }
+        m_passJournal = &journal;
+        m_passRow = 0;
         m_renameFolder.emplace(Directory, File1->folderIdentity());
-        const auto closeFolder = qScopeGuard([this] { m_renameFolder.reset(); });
+        const auto closeFolder = qScopeGuard([this] {
+            m_renameFolder.reset();
+            m_passJournal = nullptr;
+        });
         Abort = renamePass(NameCount, [this](int i) { return passRow(i); }, renameInFolder(),
                            {[this](int i, const SysError &error) { return goOnAfterFailure(i, error); }, {}});
+        journal.finish();
     }
     // Should the reload below fail, the table still holds bare names, as the option says.
     if (hidden)
@@ -734,6 +776,22 @@ void frmMain::cmdRename_Click()
     (void)File1->Refresh();
     ChangeDir();
     RefreshList();
+    updateUndo();
+}
+
+void frmMain::cmdUndo_Click()
+{
+    if (m_history.undo(this, Dir1->path(), File1->folderIdentity())) {
+        (void)File1->Refresh();
+        ChangeDir();
+        RefreshList();
+    }
+    updateUndo();
+}
+
+void frmMain::updateUndo()
+{
+    cmdUndo->setEnabled(m_history.canUndo(this, Dir1->path()));
 }
 
 // What the marks say of the whole list as the pass will take it: how many rows will be
@@ -766,7 +824,17 @@ RenameInFolder frmMain::renameInFolder()
     return [this](const QByteArray &from, const QByteArray &to) {
         if (!m_renameFolder)
             return SysError{ErrorNumber::PathNotFound, errorDescription(ErrorNumber::PathNotFound)};
-        return m_renameFolder->rename(from, to);
+        if (!m_passJournal)
+            return m_renameFolder->rename(from, to);
+        // The private name a file may take on its way comes from the journal, so that
+        // recovery knows where to look for it.
+        const SysError error = m_renameFolder->rename(from, to, m_passJournal->privateNameOf(m_passRow));
+        if (error)
+            m_passJournal->failed(m_passRow, error.number);
+        else
+            m_passJournal->renamed(m_passRow);
+        ++m_passRow;
+        return error;
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "about/frmAbout.h"
+#include "main_window/RenameHistory.h"
 #include "platform/FileRename.h"
 #include "rename/PageForecast.h"
 #include "rename/RenamePass.h"
@@ -89,6 +90,7 @@ private:
     void cmdAddText_Click();
     void cmdAddNumbers_Click();
     void cmdRename_Click();
+    void cmdUndo_Click();
     void cmdHelp_Click();
 
     void RewriteNewNames();
@@ -100,6 +102,7 @@ private:
     RenameInFolder renameInFolder();
     bool goOnAfterFailure(int i, const SysError &error);
     bool numberBoxesAccepted();
+    void updateUndo();
 
 public:
     // Controls, named as the window names them.
@@ -118,7 +121,7 @@ public:
     NameBox *txtOldNames = nullptr, *txtNewNames = nullptr;
     QScrollBar *vscOffset = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
-    QPushButton *cmdHelp = nullptr, *cmdRename = nullptr, *cmdReplace = nullptr,
+    QPushButton *cmdHelp = nullptr, *cmdRename = nullptr, *cmdUndo = nullptr, *cmdReplace = nullptr,
                 *cmdAddText = nullptr, *cmdAddNumbers = nullptr;
     QTabWidget *tabMain = nullptr;
     QCheckBox *chkHideExt = nullptr, *chkAddNumbers = nullptr, *chkIgnoreCase = nullptr;
@@ -133,6 +136,9 @@ private:
     PageForecast m_pageForecast; // what the marks are worked out by
     int m_loadsStarted = 0;
     std::optional<RenameFolder> m_renameFolder; // open while a rename pass runs
+    RenameHistory m_history;
+    JournalWriter *m_passJournal = nullptr; // the running pass's journal, and its next row
+    int m_passRow = 0;
     QPointer<frmAbout> m_about;
 };
 

@@ -39,6 +39,7 @@ bool DirentReader::next()
         m_offset = 0;
     }
     const char *record = m_buffer.get() + m_offset;
+    m_record = record;
     std::uint16_t length = 0;
     std::memcpy(&length, record + kReclenOffset, sizeof length);
     m_type = static_cast<unsigned char>(record[kTypeOffset]);
@@ -46,6 +47,13 @@ bool DirentReader::next()
     m_name = QByteArrayView(name, qsizetype(::strnlen(name, size_t(length - kNameOffset))));
     m_offset += length;
     return true;
+}
+
+quint64 DirentReader::inode() const
+{
+    quint64 inode = 0;
+    std::memcpy(&inode, m_record, sizeof inode);
+    return inode;
 }
 
 } // namespace tolvane

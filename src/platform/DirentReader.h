@@ -21,6 +21,8 @@ public:
     // buffer, so name().data() can be passed to system calls) and its DT_ type.
     QByteArrayView name() const { return m_name; }
     unsigned char type() const { return m_type; }
+    // The inode number the folder lists for the current entry.
+    quint64 inode() const;
 
     // The errno of a failed read, 0 when the folder was read to its end.
     int error() const { return m_error; }
@@ -31,6 +33,7 @@ private:
     std::unique_ptr<char[]> m_buffer;
     long m_filled = 0;
     long m_offset = 0;
+    const char *m_record = nullptr;
     QByteArrayView m_name;
     unsigned char m_type = 0;
     int m_error = 0;

@@ -58,8 +58,9 @@ TEST_F(MainWindow, StartsAtTheRootOfTheCurrentPlaceWithItsDesignTimeSettings)
     EXPECT_FALSE(window->vscOffset->isEnabled());
     EXPECT_EQ(window->vscOffset->pageStep(), 21);
     EXPECT_EQ(window->CurrentFrame, 0);
-    // 26 pixels taller than the first design, for the operation panels' second row.
-    EXPECT_EQ(window->size(), QSize(640, 486));
+    // 26 pixels taller than the first design for the operation panels' second row, and 30
+    // more for a row below the foot for Undo last rename.
+    EXPECT_EQ(window->size(), QSize(640, 516));
 
     // Every named control can be found by its name, with its caption and tooltip.
     const struct {
@@ -69,6 +70,7 @@ TEST_F(MainWindow, StartsAtTheRootOfTheCurrentPlaceWithItsDesignTimeSettings)
     } controls[] = {
         {"cmdRename", "Rename files", "GO!"},
         {"cmdHelp", "About/Help", ""},
+        {"cmdUndo", "&Undo last rename", "Put the files of the last rename in this folder back"},
         {"cmdReplace", "Replace", "Search and replace"},
         {"cmdAddText", "Add", "Search and replace"},
         {"cmdAddNumbers", "Add", "Search and replace"},

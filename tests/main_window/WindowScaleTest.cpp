@@ -86,14 +86,14 @@ TEST_P(WindowAtFontSize, GrowsWithTheSystemFontAndShowsEveryTextWhole)
     const QRect area = window->screen()->availableGeometry();
     ASSERT_EQ(area.size(), QSize(1366, 768));
     const QSize room = area.size().shrunkBy(WindowPlacement::estimatedFrame(window.get()));
-    const qreal fits = std::min(room.width() / 640.0, room.height() / 486.0);
+    const qreal fits = std::min(room.width() / 640.0, room.height() / 516.0);
     const qreal scale = std::max(1.0, std::min(points / 9.0, fits));
     if (points == 9 || points == 12)
         EXPECT_EQ(scale, points / 9.0);
     else
         EXPECT_LT(scale, points / 9.0); // 14 points: as tall as the screen holds
 
-    EXPECT_EQ(window->size(), QSize(qRound(640 * scale), qRound(486 * scale)));
+    EXPECT_EQ(window->size(), QSize(qRound(640 * scale), qRound(516 * scale)));
     // Controls keep their places in proportion: the names panel starts at 2040 twips.
     EXPECT_EQ(window->Picture1->x(), qRound(136 * scale));
     EXPECT_EQ(window->txtNewNames->width(), qRound((2760 + 4440) / 15.0 * scale) - qRound(2760 / 15.0 * scale));
