@@ -26,7 +26,7 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl1-mesa-dev libgtest-dev ntfs-3g
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libpcre2-dev pkg-config libgl1-mesa-dev libgtest-dev ntfs-3g
                 fonts-dejavu-core desktop-file-utils appstream man-db)
 
 # Configures and builds in $BUILD_DIR with the extra CMake arguments given.
