@@ -24,7 +24,9 @@
 #include "names/NameTable.h"
 #include "names/PageText.h"
 #include "names/VersionCaption.h"
+#include "operations/CaseChange.h"
 #include "operations/NameOperations.h"
+#include "operations/PatternReplace.h"
 #include "platform/FileRename.h"
 #include "platform/FolderListing.h"
 #include "widgets/MessageBox.h"
@@ -234,16 +236,17 @@ void frmMain::buildControls()
                      QStringLiteral("Put the files of the last rename in this folder back"), 30, 6900 + kSecondRow,
                      2700, 405);
 
-    // The operations panel: a tab strip with three panels laid over it.
+    // The operations panel: a tab strip with four panels laid over it.
     tabMain = place(new QTabWidget, Picture2, "tabMain", 0, 0, 7455, 1080 + kSecondRow);
     tabMain->setFont(uiFont);
     for (const QString &caption : {QStringLiteral("Search && Replace"), QStringLiteral("Add Text"),
-                                   QStringLiteral("Add Numbers")}) {
+                                   QStringLiteral("Add Numbers"), QStringLiteral("Case")}) {
         tabMain->addTab(new QWidget, caption);
     }
+    // Right of the four tabs, its caption whole.
     chkHideExt = place(new QCheckBox(QStringLiteral("Hide File Ext.")), Picture2, "chkHideExt",
-                       5400, 0, 2055, 315);
-    for (int k = 1; k <= 3; ++k) {
+                       5520, 0, 1935, 315);
+    for (int k = 1; k <= 4; ++k) {
         const QByteArray name = "fraTab(" + QByteArray::number(k) + ')';
         fraTab[size_t(k)] = place(new QFrame, Picture2, name.constData(), 120, 420, 7215,
                                 615 + kSecondRow);
@@ -265,6 +268,9 @@ void frmMain::buildControls()
     chkIgnoreCase = place(new QCheckBox(QStringLiteral("&Ignore case")), panel1, "chkIgnoreCase", 0,
                           kSecondRowTop, 2895, 315);
     chkIgnoreCase->setToolTip(QStringLiteral("Replace every occurrence once, whatever its case (.JPG, .Jpg and .jpg alike)"));
+    chkRegex = place(new QCheckBox(QStringLiteral("&Regular expression")), panel1, "chkRegex", 3240,
+                     kSecondRowTop, 2895, 315);
+    chkRegex->setToolTip(QStringLiteral("Find this is a pattern: (\\d+) is a group of digits, \\1 in Replace with this puts it back"));
 
     QFrame *panel2 = fraTab[2];
     Label13 = label(panel2, "Label13", QStringLiteral("Add this"), 15, 0, 1095, 255);
@@ -306,6 +312,23 @@ void frmMain::buildControls()
     tabToChosenOption(optAddText);
     tabToChosenOption(optAddNumbers);
     cmdAddNumbers = button(panel3, "cmdAddNumbers", QStringLiteral("Add"), searchTip, 6240, 20, 975, 540);
+
+    QFrame *panel4 = fraTab[4];
+    const char *caseNames[] = {"optCase(0)", "optCase(1)", "optCase(2)", "optCase(3)"};
+    const QString caseCaptions[] = {QStringLiteral("&lower case"), QStringLiteral("&UPPER CASE"),
+                                    QStringLiteral("&Title Case"), QStringLiteral("S&entence case")};
+    const QString caseTips[] = {QStringLiteral("the song.mp3"), QStringLiteral("THE SONG.MP3"),
+                                QStringLiteral("The Song.mp3"), QStringLiteral("The song.mp3")};
+    for (int k = 0; k < 4; ++k) {
+        optCase[size_t(k)] = place(new QRadioButton(caseCaptions[k]), panel4, caseNames[k], k % 2 ? 2400 : 0,
+                                   k < 2 ? 240 : kSecondRowTop, 2295, 375);
+        optCase[size_t(k)]->setToolTip(caseTips[k]);
+    }
+    optCase[0]->setChecked(true);
+    tabToChosenOption(optCase);
+    cmdCase = button(panel4, "cmdCase", QStringLiteral("&Change case"), QStringLiteral("Change the case of every name"),
+                     5400, 20, 1815, 540);
+
     new EnterRunsCommand(txtFind, cmdReplace);
     new EnterRunsCommand(txtReplace, cmdReplace);
     new EnterRunsCommand(txtAddText, cmdAddText);
@@ -334,6 +357,12 @@ void frmMain::buildControls()
     describe(optAddText[1], QStringLiteral("Add text after"));
     describe(optAddText[2], QStringLiteral("Add text instead of the name"));
     describe(chkIgnoreCase, QStringLiteral("Ignore case"));
+    describe(chkRegex, QStringLiteral("Regular expression"));
+    describe(optCase[0], QStringLiteral("lower case"));
+    describe(optCase[1], QStringLiteral("upper case"));
+    describe(optCase[2], QStringLiteral("title case"));
+    describe(optCase[3], QStringLiteral("sentence case"));
+    describe(cmdCase, QStringLiteral("Change case"));
     describe(txtStartAt, QStringLiteral("Start at"));
     describe(txtStep, QStringLiteral("Step"));
     describe(optAddNumbers[0], QStringLiteral("Add numbers before"));
@@ -349,16 +378,17 @@ void frmMain::buildControls()
     // operation panel as it reads (its boxes, its options, then its button).
     const QList<QWidget *> order{txtNewNames, txtOldNames, vscOffset, Dir1, Drive1, txtType,
                                  cmdRename, cmdUndo, tabMain,
-                                 txtFind, txtReplace, chkIgnoreCase, cmdReplace,
+                                 txtFind, txtReplace, chkIgnoreCase, chkRegex, cmdReplace,
                                  txtAddText, optAddText[0], optAddText[1], optAddText[2], cmdAddText,
                                  chkAddNumbers, optAddNumbers[0], optAddNumbers[1], txtStartAt, txtStep,
                                  cmdAddNumbers,
+                                 optCase[0], optCase[1], optCase[2], optCase[3], cmdCase,
                                  chkHideExt, cmdHelp};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     for (QWidget *widget : {static_cast<QWidget *>(lblVersion), static_cast<QWidget *>(Picture1)})
         widget->setFocusPolicy(Qt::NoFocus);
-    for (int k = 1; k <= 3; ++k)
+    for (int k = 1; k <= 4; ++k)
         fraTab[size_t(k)]->raise();
     chkHideExt->raise();
     fitPanelsBelowTabs();
@@ -370,7 +400,7 @@ void frmMain::buildControls()
 void frmMain::fitPanelsBelowTabs()
 {
     const int tabsBottom = tabMain->y() + tabMain->tabBar()->sizeHint().height() + 1;
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= 4; ++k) {
         QFrame *frame = fraTab[size_t(k)];
         const int room = Picture2->contentsRect().bottom() - frame->height() + 1;
         if (frame->y() < tabsBottom)
@@ -396,6 +426,7 @@ void frmMain::wireEvents()
     connect(cmdReplace, &QPushButton::clicked, this, &frmMain::cmdReplace_Click);
     connect(cmdAddText, &QPushButton::clicked, this, &frmMain::cmdAddText_Click);
     connect(cmdAddNumbers, &QPushButton::clicked, this, &frmMain::cmdAddNumbers_Click);
+    connect(cmdCase, &QPushButton::clicked, this, &frmMain::cmdCase_Click);
     connect(cmdRename, &QPushButton::clicked, this, &frmMain::cmdRename_Click);
     connect(cmdUndo, &QPushButton::clicked, this, &frmMain::cmdUndo_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmMain::cmdHelp_Click);
@@ -634,7 +665,7 @@ void frmMain::tabMain_Click(int index)
     if (CurrentFrame == 0)
         CurrentFrame = 1;
     const int k = index;
-    if (k < 1 || k > 3 || k == CurrentFrame)
+    if (k < 1 || k > 4 || k == CurrentFrame)
         return;
     fraTab[size_t(k)]->setVisible(true);
     fraTab[size_t(CurrentFrame)]->setVisible(false);
@@ -643,8 +674,35 @@ void frmMain::tabMain_Click(int index)
 
 void frmMain::cmdReplace_Click()
 {
+    // A pattern is checked before anything is stored: a faulty one changes no name.
+    std::optional<PatternReplace> pattern;
+    if (chkRegex->isChecked() && !txtFind->text().isEmpty()) {
+        pattern.emplace(txtFind->text(), txtReplace->text(), chkIgnoreCase->isChecked());
+        if (!pattern->isValid()) {
+            const bool inReplacement = pattern->errorInReplacement();
+            const QString where = inReplacement ? QStringLiteral("\"Replace with this\"")
+                                                : QStringLiteral("The pattern in \"Find this\"");
+            showMessage(this,
+                        where + QStringLiteral(" is not valid: ") + pattern->error() + QStringLiteral(", at character ")
+                            + QString::number(pattern->errorPosition()) + QStringLiteral(".\r\nNo name was changed."),
+                        kWhoops, MessageButtons::Ok);
+            QLineEdit *box = inReplacement ? txtReplace : txtFind;
+            box->setFocus();
+            box->setCursorPosition(int(pattern->errorPosition() - 1));
+            return;
+        }
+    }
     ReadNewNames();
     RefreshList();
+    if (chkRegex->isChecked()) {
+        std::vector<int> limitRows;
+        if (pattern)
+            limitRows = replacePatternInRows(NewNames, NameCount, *pattern).limitRows;
+        RewriteNewNames();
+        if (!limitRows.empty())
+            reportPatternLimit(limitRows);
+        return;
+    }
     if (chkIgnoreCase->isChecked()) {
         replaceAllIgnoringCaseInRows(NewNames, NameCount, txtFind->text(), txtReplace->text());
     } else {
@@ -655,6 +713,34 @@ void frmMain::cmdReplace_Click()
                         kWhoops, MessageButtons::Ok);
         });
     }
+    RewriteNewNames();
+}
+
+// Tells which names a pattern gave up on, and how many: they keep their names.
+void frmMain::reportPatternLimit(const std::vector<int> &rows)
+{
+    constexpr size_t kNamesShown = 10;
+    QString text = QString::number(rows.size())
+        + (rows.size() == 1 ? QStringLiteral(" name was") : QStringLiteral(" names were"))
+        + QStringLiteral(" left as they were: the pattern backtracks too much to finish on them.\r\n");
+    for (size_t k = 0; k < std::min(rows.size(), kNamesShown); ++k)
+        text += QStringLiteral("\r\n") + displayName(NewNames[size_t(rows[k])]);
+    if (rows.size() > kNamesShown)
+        text += QStringLiteral("\r\n... and ") + QString::number(rows.size() - kNamesShown) + QStringLiteral(" more");
+    showMessage(this, text, kWhoops, MessageButtons::Ok);
+}
+
+void frmMain::cmdCase_Click()
+{
+    ReadNewNames();
+    RefreshList();
+    const CaseRule rules[] = {CaseRule::Lower, CaseRule::Upper, CaseRule::Title, CaseRule::Sentence};
+    CaseRule rule = CaseRule::Lower;
+    for (size_t k = 0; k < optCase.size(); ++k) {
+        if (optCase[k]->isChecked())
+            rule = rules[k];
+    }
+    changeCaseOfRows(NewNames, NameCount, rule);
     RewriteNewNames();
 }
 

@@ -89,6 +89,8 @@ private:
     void cmdReplace_Click();
     void cmdAddText_Click();
     void cmdAddNumbers_Click();
+    void cmdCase_Click();
+    void reportPatternLimit(const std::vector<int> &rows);
     void cmdRename_Click();
     void cmdUndo_Click();
     void cmdHelp_Click();
@@ -122,10 +124,12 @@ public:
     QScrollBar *vscOffset = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
     QPushButton *cmdHelp = nullptr, *cmdRename = nullptr, *cmdUndo = nullptr, *cmdReplace = nullptr,
-                *cmdAddText = nullptr, *cmdAddNumbers = nullptr;
+                *cmdAddText = nullptr, *cmdAddNumbers = nullptr, *cmdCase = nullptr;
     QTabWidget *tabMain = nullptr;
-    QCheckBox *chkHideExt = nullptr, *chkAddNumbers = nullptr, *chkIgnoreCase = nullptr;
-    std::array<QFrame *, 4> fraTab{}; // indexes 1 to 3
+    QCheckBox *chkHideExt = nullptr, *chkAddNumbers = nullptr, *chkIgnoreCase = nullptr,
+              *chkRegex = nullptr;
+    std::array<QFrame *, 5> fraTab{}; // indexes 1 to 4
+    std::array<QRadioButton *, 4> optCase{}; // lower, UPPER, Title, Sentence
     std::array<QRadioButton *, 3> optAddText{}; // Before, After, Instead
     std::array<QRadioButton *, 2> optAddNumbers{};
 

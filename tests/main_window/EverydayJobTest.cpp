@@ -4,7 +4,7 @@
 #include "PageLines.h"
 #include "RealMessageBox.h"
 #include "UserInput.h"
-#include "WindowFixture.h"
+#include "PanelWindowFixture.h"
 
 #include "main_window/NameBox.h"
 #include "main_window/PageGutter.h"
@@ -21,56 +21,9 @@
 
 using namespace tolvane;
 
+using EverydayJob = PanelWindowFixture;
+
 namespace {
-
-class EverydayJob : public WindowFixture
-{
-protected:
-    void startShown()
-    {
-        start();
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    // Clicks tab k (1 for the first) as the user does.
-    void chooseTab(int k)
-    {
-        QTabBar *bar = window->tabMain->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(k - 1).center());
-    }
-
-    void click(QWidget *control) { QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2)); }
-
-    // Replaces what a box holds by typing: select all, then the keys.
-    void typeInto(QLineEdit *box, const QString &text)
-    {
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Delete);
-        else
-            typeText(box, text);
-    }
-
-    // Clicks button and answers the box it shows with OK; what the box said.
-    SeenBox clickAndAnswer(QPushButton *button)
-    {
-        SeenBox seen;
-        whenBoxShows(seen, [](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
-        QTest::mouseClick(button, Qt::LeftButton);
-        return seen;
-    }
-
-    QStringList table(int count) const
-    {
-        QStringList rows;
-        for (int i = 0; i < count; ++i)
-            rows.append(window->NewNames[size_t(i)]);
-        return rows;
-    }
-};
 
 // 40 camera files in the three spellings of their extension, as cards and phones mix them.
 QStringList cameraNames()
@@ -412,7 +365,7 @@ TEST_F(EverydayJob, NewControlsStartAsTheySayAndCanBeReachedByKey)
 TEST_F(EverydayJob, EveryPanelFitsTheWindow)
 {
     startShown();
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= 4; ++k) {
         chooseTab(k);
         QWidget *panel = window->fraTab[size_t(k)];
         ASSERT_TRUE(panel->isVisible());

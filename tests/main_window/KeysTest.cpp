@@ -124,10 +124,11 @@ TEST_F(Keys, TabGoesThroughEachPanelAsItReadsAndEveryStopShowsTheFocus)
         QStringList panel;
     } cases[] = {
         {0, {QStringLiteral("txtFind"), QStringLiteral("txtReplace"), QStringLiteral("chkIgnoreCase"),
-             QStringLiteral("cmdReplace")}},
+             QStringLiteral("chkRegex"), QStringLiteral("cmdReplace")}},
         {1, {QStringLiteral("txtAddText"), QStringLiteral("optAddText(0)"), QStringLiteral("cmdAddText")}},
         {2, {QStringLiteral("chkAddNumbers"), QStringLiteral("optAddNumbers(0)"), QStringLiteral("txtStartAt"),
              QStringLiteral("txtStep"), QStringLiteral("cmdAddNumbers")}},
+        {3, {QStringLiteral("optCase(0)"), QStringLiteral("cmdCase")}},
     };
     // The caret, the text boxes' mark of the focus, stays on instead of blinking.
     const int flashTime = QApplication::cursorFlashTime();
