@@ -391,7 +391,12 @@ struct RenameWork {
     // from the private name over a placeholder.
     Outcome renameByLink(const char *from, const char *to)
     {
+        // A taken new name is refused before the file moves at all: otherwise it would go
+        // back, and a save made under its old name meanwhile would leave it under the private
+        // name.
         struct stat moved {};
+        if (const int err = statName(to, moved); err != ENOENT)
+            return {err ? err : EEXIST, {}};
         if (Outcome outcome = park(from, moved); outcome.err != 0)
             return outcome.nowNamed.isEmpty() ? outcome : putBack(from, {outcome.err, {}});
         return fromPrivateName(from, to, moved);
@@ -531,17 +536,13 @@ RenameFolder::RenameFolder(const QString &folderPath, const FolderIdentity &expe
 {
     const QByteArray encoded = encodeFileName(folderPath);
     // A path handle is all that renames need, so a folder that can be written and searched
-    // but not read (mode 0300) renames too; fstat below still tells which folder it is.
+    // but not read (mode 0300) renames too; statx still tells which folder it is.
     m_fd = ::open(encoded.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_fd < 0) {
         m_openError = errorFromErrno(errno);
         return;
     }
-    struct stat self {};
-    const bool known = expected != FolderIdentity{};
-    if (known && (::fstat(m_fd, &self) != 0 || FolderIdentity{static_cast<unsigned long long>(self.st_dev),
-                                                              static_cast<unsigned long long>(self.st_ino)}
-                                                   != expected)) {
+    if (expected != FolderIdentity{} && !isListedFolder(expected, folderIdentity(m_fd))) {
         ::close(m_fd);
         m_fd = -1;
         m_openError = errorFromErrno(ENOENT);

@@ -9,7 +9,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace tolvane {
@@ -38,7 +41,51 @@ void copyName(char *to, QByteArrayView name)
         to[at] = from[at];
 }
 
+// The identity of the folder open at fd, and what statx told of it in self. readable is a
+// handle of it that can read (for the generation), or -1 to open one when it is needed.
+FolderIdentity identityOf(int fd, int readable, struct statx &self)
+{
+    FolderIdentity identity;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_SIZE | STATX_BTIME, &self) != 0)
+        return identity;
+    identity.device = makedev(self.stx_dev_major, self.stx_dev_minor);
+    identity.inode = self.stx_ino;
+    if (self.stx_mask & STATX_BTIME) {
+        identity.born = static_cast<long long>(self.stx_btime.tv_sec) * 1'000'000'000LL + self.stx_btime.tv_nsec;
+        identity.bornKnown = true;
+        return identity;
+    }
+    const int handle = readable >= 0 ? readable : ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return identity;
+    int generation = 0;
+    if (::ioctl(handle, FS_IOC_GETVERSION, &generation) == 0) {
+        identity.generation = static_cast<unsigned int>(generation);
+        identity.generationKnown = true;
+    }
+    if (handle != readable)
+        ::close(handle);
+    return identity;
+}
+
 } // namespace
+
+FolderIdentity folderIdentity(int fd)
+{
+    struct statx self {};
+    return identityOf(fd, -1, self);
+}
+
+bool isListedFolder(const FolderIdentity &listed, const FolderIdentity &now)
+{
+    if (listed.device != now.device || listed.inode != now.inode)
+        return false;
+    if (listed.bornKnown)
+        return now.bornKnown && now.born == listed.born;
+    if (listed.generationKnown)
+        return now.generationKnown && now.generation == listed.generation;
+    return true;
+}
 
 FolderListing listFolder(const QString &path, bool atDriveRoot)
 {
@@ -49,15 +96,13 @@ FolderListing listFolder(const QString &path, bool atDriveRoot)
         listing.error = errorFromErrno(errno, atDriveRoot);
         return listing;
     }
-    struct stat self {};
-    if (::fstat(fd, &self) == 0)
-        listing.identity = {static_cast<unsigned long long>(self.st_dev),
-                            static_cast<unsigned long long>(self.st_ino)};
+    struct statx self {};
+    listing.identity = identityOf(fd, fd, self);
     // The names go into one block as they are read, one allocation for many names. A folder's
     // size is about as many bytes as its entries and their names take on disk (more on
     // most file systems, less on some), so room for that much rarely has to grow. Room
     // that is never written to costs no memory.
-    const qsizetype folderBytes = std::clamp<qsizetype>(qsizetype(self.st_size), 16 * 1024, 16 * 1024 * 1024);
+    const qsizetype folderBytes = std::clamp<qsizetype>(qsizetype(self.stx_size), 16 * 1024, 16 * 1024 * 1024);
     listing.entries.reserve(size_t(folderBytes / 24));
     listing.names.resize(folderBytes);
     qsizetype used = 0;

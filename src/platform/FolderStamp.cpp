@@ -2,7 +2,9 @@
 
 #include "names/NameCodec.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 
 #include <ctime>
@@ -12,6 +14,11 @@ namespace tolvane {
 namespace {
 
 long long nanoseconds(const timespec &t)
+{
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
+long long nanoseconds(const statx_timestamp &t)
 {
     return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
 }
@@ -27,12 +34,13 @@ long long clockNanoseconds(clockid_t clock)
 
 std::optional<FolderStamp> folderStamp(const QString &path)
 {
-    struct stat st {};
-    if (::stat(encodeFileName(path).constData(), &st) != 0)
+    struct statx st {};
+    if (::statx(AT_FDCWD, encodeFileName(path).constData(), 0,
+                STATX_INO | STATX_MTIME | STATX_CTIME | STATX_BTIME, &st) != 0)
         return std::nullopt;
-    return FolderStamp{static_cast<unsigned long long>(st.st_dev),
-                       static_cast<unsigned long long>(st.st_ino), nanoseconds(st.st_mtim),
-                       nanoseconds(st.st_ctim)};
+    return FolderStamp{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino,
+                       nanoseconds(st.stx_mtime), nanoseconds(st.stx_ctime),
+                       (st.stx_mask & STATX_BTIME) ? nanoseconds(st.stx_btime) : 0};
 }
 
 bool keepsFineFolderTimes(const QString &path)

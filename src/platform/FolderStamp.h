@@ -6,13 +6,16 @@
 
 namespace tolvane {
 
-// What tells one state of a folder from another: which folder it is, and the times of its
-// last change of entries (modification) and of its inode (change), in nanoseconds.
+// What tells one state of a folder from another: which folder it is (its birth time, where
+// the file system keeps one, tells a folder made again with the same inode number), and the
+// times of its last change of entries (modification) and of its inode (change), in
+// nanoseconds.
 struct FolderStamp {
     unsigned long long device = 0;
     unsigned long long inode = 0;
     long long modified = 0;
     long long changed = 0;
+    long long born = 0; // 0 where the file system keeps no birth time
 
     bool operator==(const FolderStamp &) const = default;
 };
