@@ -136,6 +136,8 @@ struct RenameWork {
     QByteArray privateName; // given by the caller, or made when first needed
     const bool givenName = !privateName.isEmpty();
     const RenameSyscalls &sys = renameSyscalls();
+    struct stat parkedFile {}; // what was moved to the private name, when parkedKnown
+    bool parkedKnown = false;
 
     int fd() const { return folder.m_fd; }
 
@@ -311,10 +313,32 @@ struct RenameWork {
     // Puts the file at the private name back under from after a failed rename, over a
     // placeholder reserved for it, unless from was taken meanwhile: then failed tells the
     // name the file is left under.
+    //
+    // Where links keep identity the file goes back by a link, which refuses a taken name by
+    // itself: an editor saving over the old name (a rename over it, which no reservation
+    // stops) can then only replace the link, and the private name goes only once the old
+    // name is checked to be the file.
     Outcome putBack(const char *from, Outcome failed)
     {
+        const char *const parked = privateName.constData();
+        if (folder.m_linkIdentity == RenameFolder::LinkIdentity::Kept && parkedKnown && !S_ISDIR(parkedFile.st_mode)) {
+            if (sys.linkat(fd(), parked, fd(), from, 0) == 0) {
+                struct stat st {};
+                if (statName(from, st) == 0 && sameFile(st, parkedFile)) {
+                    sys.unlinkat(fd(), parked, 0);
+                    notePrivateNameHolds(false);
+                    return failed;
+                }
+                failed.nowNamed = privateName;
+                return failed;
+            }
+            if (!linksRefused(errno)) {
+                failed.nowNamed = privateName;
+                return failed;
+            }
+        }
         struct stat st {};
-        if (renameOverPlaceholder(privateName.constData(), from, st) == 0) {
+        if (renameOverPlaceholder(parked, from, st) == 0) {
             notePrivateNameHolds(false);
             return failed;
         }
@@ -334,6 +358,8 @@ struct RenameWork {
         notePrivateNameHolds(true);
         if (const int err = statName(privateName.constData(), moved))
             return {err, privateName};
+        parkedFile = moved;
+        parkedKnown = true;
         return {};
     }
 

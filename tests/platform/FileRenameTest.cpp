@@ -188,14 +188,15 @@ TEST_P(FileRenameModes, RenamesFilesAndFolders)
         QStringList first;
         QStringList later;
     };
-    const QStringList link{u"renameat"_s, u"fstatat"_s, u"linkat"_s, u"fstatat"_s, u"unlinkat"_s};
+    const QStringList link{u"fstatat"_s, u"renameat"_s, u"fstatat"_s, u"linkat"_s, u"fstatat"_s, u"unlinkat"_s};
     const QStringList placeholder{u"openat"_s,  u"fstat"_s,    u"close"_s, u"fstatat"_s,
                                   u"fstatat"_s, u"renameat"_s, u"fstatat"_s};
     const Routes expected[] = {
         {{u"renameat2"_s}, {u"renameat2"_s}},
         // The first link made in a folder links an empty file of its own, to learn whether
-        // the file system keeps one inode number for all names of a file; then the file moves
-        // to a private name, is linked under the new one, and the private name goes.
+        // the file system keeps one inode number for all names of a file; then, the new name
+        // being free, the file moves to a private name, is linked under the new one, and the
+        // private name goes.
         {QStringList{u"renameat2"_s, u"openat"_s, u"fstat"_s, u"close"_s, u"linkat"_s, u"fstatat"_s,
                      u"unlinkat"_s, u"unlinkat"_s}
              + link,

@@ -1,0 +1,171 @@
+// Times the Rename files command on a FUSE mount (ntfs-3g, exfat-fuse), where every system
+// call is a round trip to the file system's own process: 3,000 files, each gaining a leading
+// "x", every side on a fresh folder, from the click (confirmation answered at once) to its
+// return, the reload of the folder included. Rounds of three sides taking turns at going
+// first, against two bare loops on the same mount:
+//   - the calls that renaming without ever replacing a file cannot do without there: where
+//     links keep a file's identity ("links", ntfs-3g), renameat to a private name + linkat to
+//     the new name + unlinkat of the private name; where they do not ("placeholders",
+//     exfat-fuse), openat(O_CREAT | O_EXCL) of the new name + close + renameat over it;
+//   - fstatat (is the new name free?) + renameat, which may replace a file made in between.
+// The folders are made under TOLVANE_BENCH_DIR, which scripts/bench points at the mount.
+// Usage: bench_rename_fuse links|placeholders [rounds] (default 11).
+#include "BenchPlace.h"
+#include "BenchTiming.h"
+
+#include "main_window/FileList.h"
+#include "main_window/FolderChooser.h"
+#include "main_window/frmMain.h"
+#include "widgets/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace tolvane;
+
+namespace {
+
+constexpr int kFiles = 3000;
+
+// The files' names, and the names they are given: each with a leading "x".
+struct Names {
+    std::vector<std::string> old;
+    std::vector<std::string> renamed;
+};
+
+Names trackNames()
+{
+    Names names;
+    for (int i = 1; i <= kFiles; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "track %05d - artist.mp3", i);
+        names.old.emplace_back(name);
+        names.renamed.emplace_back(std::string("x") + name);
+    }
+    return names;
+}
+
+int countRenamed(const QString &path)
+{
+    int renamed = 0;
+    DIR *dir = ::opendir(QFile::encodeName(path).constData());
+    if (!dir)
+        return 0;
+    while (const dirent *entry = ::readdir(dir))
+        renamed += entry->d_name[0] == 'x';
+    ::closedir(dir);
+    return renamed;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    drawOffscreenUnlessTold();
+    QApplication app(argc, argv);
+    const bool links = argc > 1 && std::strcmp(argv[1], "links") == 0;
+    if (argc < 2 || (!links && std::strcmp(argv[1], "placeholders") != 0)) {
+        std::printf("usage: bench_rename_fuse links|placeholders [rounds]\n");
+        return 2;
+    }
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
+    const BenchPlace place(qEnvironmentVariable("TOLVANE_BENCH_DIR", QDir::tempPath())
+                           + QStringLiteral("/tolvane-bench-XXXXXX"));
+    const Names all = trackNames();
+    const std::vector<std::string> &names = all.old;
+    const std::vector<std::string> &targets = all.renamed;
+    frmMain window;
+
+    int made = 0;
+    QString folder;
+    bool clean = true;
+    // A fresh folder for the next side, the last one checked and removed.
+    const auto prepare = [&] {
+        window.Dir1->setPath(place.path());
+        if (!folder.isEmpty()) {
+            clean = clean && countRenamed(folder) == kFiles;
+            QDir(folder).removeRecursively();
+        }
+        folder = place.path() + QStringLiteral("/f%1").arg(made++);
+        QDir().mkpath(folder);
+        const QByteArray base = QFile::encodeName(folder) + '/';
+        for (const std::string &name : names)
+            createEmptyFile(base + name.c_str(), O_EXCL);
+        ::sync();
+    };
+    const auto own = [&] {
+        window.Dir1->setPath(folder);
+        for (int i = 0; i < kFiles; ++i)
+            window.NewNames[size_t(i)] = QLatin1Char('x') + window.File1->List(i);
+        window.RefreshList();
+        takeShownMessages();
+        queueMessageAnswer(MessageAnswer::Ok);
+        return timeMs([&] { window.cmdRename->click(); });
+    };
+    const auto route = [&] {
+        return timeMs([&] {
+            const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (links) {
+                    ::renameat(fd, names[i].c_str(), fd, ".private");
+                    ::linkat(fd, ".private", fd, targets[i].c_str(), 0);
+                    ::unlinkat(fd, ".private", 0);
+                } else {
+                    ::close(::openat(fd, targets[i].c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+                    ::renameat(fd, names[i].c_str(), fd, targets[i].c_str());
+                }
+            }
+            ::close(fd);
+        });
+    };
+    const auto bare = [&] {
+        return timeMs([&] {
+            const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat st {};
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (::fstatat(fd, targets[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                    ::renameat(fd, names[i].c_str(), fd, targets[i].c_str());
+            }
+            ::close(fd);
+        });
+    };
+
+    std::printf("%d files in %s, %d rounds of three sides taking turns at going first\n\n", kFiles,
+                qPrintable(place.path()), rounds);
+    printPairedHeader();
+    Paired againstRoute;
+    Paired againstBare;
+    for (int round = 0; round < rounds; ++round) {
+        std::array<double, 3> ms{};
+        for (int k = 0; k < 3; ++k) {
+            const int side = (round + k) % 3;
+            prepare();
+            ms[size_t(side)] = side == 0 ? own() : side == 1 ? route() : bare();
+        }
+        againstRoute.add(ms[1], ms[0]);
+        againstBare.add(ms[2], ms[0]);
+    }
+    window.Dir1->setPath(place.path());
+    clean = clean && countRenamed(folder) == kFiles;
+    QDir(folder).removeRecursively();
+    printPaired("Rename files, against its route's calls", againstRoute);
+    std::printf("%-40s %11s %11s   (floor: %s)\n", "", "", "",
+                links ? "renameat to a private name + linkat + unlinkat" : "openat(O_CREAT|O_EXCL) + close + renameat");
+    printPaired("Rename files, against fstatat+renameat", againstBare);
+    if (!clean)
+        std::printf("\n(a side did not rename every file: the figures above are not clean)\n");
+    return clean ? 0 : 1;
+}
