@@ -282,7 +282,7 @@ FolderHere folderHere(const QString &folderPath)
         return here;
     struct stat st {};
     if (::fstat(fd, &st) == 0) {
-        here.identity = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+        here.identity = folderIdentity(fd);
         if (shouldJudgeByAttributes(fd)) {
             here.basis = IdentityBasis::Attributes;
             findVolume(st, path, here);
@@ -316,7 +316,7 @@ SysError JournalWriter::begin(const QString &journalDir, const QString &folderPa
     const QString failedToWrite = QStringLiteral("The journal of renames could not be written in ") + journalDir;
     FolderHere here = folderHere(folderPath);
     // A folder that is not the one listed renames nothing (every row fails): nothing to keep.
-    if (expected != FolderIdentity{} && here.identity != expected)
+    if (expected != FolderIdentity{} && !isListedFolder(expected, here.identity))
         return {};
 
     PassJournal pass;
