@@ -27,7 +27,7 @@ install_packages() {
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libpcre2-dev pkg-config libgl1-mesa-dev libgtest-dev ntfs-3g
-                exfat-fuse exfatprogs e2fsprogs
+                libblkid-dev exfat-fuse exfatprogs e2fsprogs
                 fonts-dejavu-core desktop-file-utils appstream man-db)
 
 # Configures and builds in $BUILD_DIR with the extra CMake arguments given.

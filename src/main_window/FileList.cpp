@@ -1,5 +1,6 @@
 #include "main_window/FileList.h"
 
+#include "platform/DiskRulesProbe.h"
 #include "platform/FolderCache.h"
 #include "names/CaseFold.h"
 #include "names/NameCodec.h"
@@ -147,6 +148,29 @@ const QSet<QByteArray> &FileList::folderEntries() const
         m_entriesOf = m_listing;
     }
     return m_entries;
+}
+
+const DiskRules &FileList::diskRules() const
+{
+    if (m_rulesOf != m_listing) {
+        m_rules = m_listing ? learnDiskRules(m_path, *m_listing) : DiskRules{};
+        m_rulesOf = m_listing;
+    }
+    return m_rules;
+}
+
+const QSet<QByteArray> &FileList::foldedEntries() const
+{
+    if (m_foldedEntriesOf != m_listing) {
+        m_foldedEntries.clear();
+        if (m_listing) {
+            m_foldedEntries.reserve(qsizetype(m_listing->entries.size()));
+            for (const FolderEntry &entry : m_listing->entries)
+                m_foldedEntries.insert(foldedName(m_listing->bytes(entry)));
+        }
+        m_foldedEntriesOf = m_listing;
+    }
+    return m_foldedEntries;
 }
 
 SysError FileList::read(const QString &path, bool force)

@@ -3,6 +3,7 @@
 #include "names/FilterPattern.h"
 #include "names/NameCodec.h"
 #include "platform/FolderListing.h"
+#include "rename/NameRules.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -48,6 +49,11 @@ public:
     // Every name the folder held when it was read, as bytes: the listed files and all the
     // list leaves out (dot files, files the pattern hides, folders).
     const QSet<QByteArray> &folderEntries() const;
+    // What the folder's disk does with names (whether it folds case, whether it has the names
+    // of FAT), learnt from the disk once for each reading of the folder.
+    const DiskRules &diskRules() const;
+    // The foldedName of every name the folder held when it was read, for a disk that folds case.
+    const QSet<QByteArray> &foldedEntries() const;
     // Goes up each time the list's entries change (a reading, a new pattern).
     int generation() const { return m_generation; }
     // Whether name (as bytes) is one of the list's entries.
@@ -82,6 +88,10 @@ private:
     std::shared_ptr<const FolderListing> m_listing; // what m_files was built from
     mutable std::shared_ptr<const FolderListing> m_entriesOf; // the listing m_entries was made of
     mutable QSet<QByteArray> m_entries;
+    mutable std::shared_ptr<const FolderListing> m_rulesOf; // the listing m_rules was learnt with
+    mutable DiskRules m_rules;
+    mutable std::shared_ptr<const FolderListing> m_foldedEntriesOf;
+    mutable QSet<QByteArray> m_foldedEntries;
     mutable QSet<QByteArray> m_listed; // the bytes of the entries shown, made when first asked
     mutable bool m_listedKnown = false;
     int m_generation = 0;

@@ -4,6 +4,7 @@
 #include "names/NameCodec.h"
 #include "rename/NameRules.h"
 #include "platform/DirentReader.h"
+#include "platform/DiskRulesProbe.h"
 #include "platform/RenameSyscalls.h"
 
 #include <QRandomGenerator>
@@ -27,9 +28,9 @@ SysError accessError(const QString &why)
 
 // Why a name cannot name a file in this folder, by the rules the preview of a pass uses too;
 // no error when it can.
-SysError nameError(const QByteArray &name)
+SysError nameError(const QByteArray &name, const DiskRules &rules = {})
 {
-    switch (checkName(name)) {
+    switch (checkName(name, rules)) {
     case NameRule::Fits:
         return {};
     case NameRule::Empty:
@@ -42,6 +43,10 @@ SysError nameError(const QByteArray &name)
         return accessError(QStringLiteral("a name cannot hold a NUL character"));
     case NameRule::TooLong:
         return errorFromErrno(ENAMETOOLONG);
+    case NameRule::RefusedCharacter:
+        return accessError(refusedCharacterText());
+    case NameRule::EndsInDotOrSpace:
+        return accessError(endsInDotOrSpaceText());
     }
     return accessError(QString());
 }
@@ -103,23 +108,31 @@ bool sameIgnoringCase(const QByteArray &a, const QByteArray &b)
     return fold(a) == fold(b);
 }
 
-// Whether the folder fd lists name byte for byte (a name that only matches ignoring case
-// does not count); 0 or the errno of reading it. A fresh handle reads the folder from the
-// start as it is now.
-int folderHolds(int fd, const QByteArray &name, bool &holds)
+bool isAscii(QByteArrayView name)
 {
-    holds = false;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The entries of the folder fd that match name ignoring case; 0 or the errno of reading it.
+int entriesIgnoringCase(int fd, const QByteArray &name, QList<QByteArray> &matches)
+{
+    matches.clear();
     const int self = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (self < 0)
         return errno;
+    const bool ascii = isAscii(name);
+    const QByteArray folded = foldedName(name);
     DirentReader reader(self, 64 * 1024);
     while (reader.next()) {
-        if (reader.name() == QByteArrayView(name)) {
-            holds = true;
-            break;
-        }
+        const QByteArrayView entry = reader.name();
+        if (ascii && isAscii(entry) ? foldedName(entry) == folded : sameIgnoringCase(entry.toByteArray(), name))
+            matches.append(entry.toByteArray());
     }
-    const int err = holds ? 0 : reader.error();
+    const int err = reader.error();
     ::close(self);
     return err;
 }
@@ -512,49 +525,44 @@ struct RenameWork {
         return renameByPlaceholder(from, to);
     }
 
-    // oldName and newName differ only in letter case and the system said newName is taken.
-    // Either the file system ignores case and newName is this very file, or another entry
-    // holds newName (two hard links to one file on a file system that keeps case count as
-    // taken).
+    // oldName and newName differ only in letter case, on a disk that folds case or where the
+    // system said newName is taken. Whether newName is this very file the folder's listing
+    // tells: no entry but oldName matches it ignoring case (comparing the files under the two
+    // spellings cannot: exfat-fuse gives them two inode numbers). The file then goes through
+    // the private name, since a rename between two spellings of one file can report success
+    // and change nothing. Another entry matching newName keeps it taken (two hard links to one
+    // file on a file system that keeps case, too).
     SysError renameLetterCase(const QByteArray &oldName, const QByteArray &newName)
     {
-        bool holds = false;
-        // Telling the two apart takes reading the folder: in a folder that can be written and
-        // searched but not read (mode 0300) this fails, and the file keeps its name.
-        if (const int err = folderHolds(fd(), newName, holds))
+        QList<QByteArray> matches;
+        // Telling takes reading the folder: in a folder that can be written and searched but
+        // not read (mode 0300) this fails, and the file keeps its name.
+        if (const int err = entriesIgnoringCase(fd(), newName, matches))
             return errorFromErrno(err);
-        if (holds)
-            return errorFromErrno(EEXIST);
-        struct stat oldStat {};
-        struct stat newStat {};
-        if (const int err = statName(oldName.constData(), oldStat))
-            return errorFromErrno(err);
-        if (statName(newName.constData(), newStat) != 0 || !sameFile(oldStat, newStat))
-            return errorFromErrno(EEXIST);
-
-        // newName is this file itself, so a plain rename has nothing else it could replace.
-        if (sys.renameat(fd(), oldName.constData(), fd(), newName.constData()) != 0)
-            return errorFromErrno(errno);
-        if (const int err = folderHolds(fd(), newName, holds))
-            return errorFromErrno(err);
-        if (holds)
-            return {};
-
-        // Some file systems take a rename onto the same file as nothing to do; going through
-        // the private name changes the case.
+        if (matches != QList<QByteArray>{oldName})
+            return errorFromErrno(matches.contains(oldName) ? EEXIST : ENOENT);
         struct stat moved {};
         Outcome outcome = park(oldName.constData(), moved);
         if (outcome.err != 0 && !outcome.nowNamed.isEmpty())
             outcome = putBack(oldName.constData(), {outcome.err, {}});
         if (outcome.err == 0)
             outcome = fromPrivateName(oldName.constData(), newName.constData(), moved);
-        if (outcome.err != 0)
-            return toSysError(outcome);
-        if (const int readErr = folderHolds(fd(), newName, holds))
-            return errorFromErrno(readErr);
-        if (!holds)
-            return accessError(QStringLiteral("the file system did not keep the letter case"));
-        return {};
+        return toSysError(outcome);
+    }
+
+    // After a rename on a disk that folds case: the folder must list newName exactly. A file
+    // that came out named otherwise (a driver that keeps case its own way, a rename that
+    // changed nothing) fails its row, named as it now is.
+    SysError checkNameOnDisk(const QByteArray &newName)
+    {
+        QList<QByteArray> matches;
+        // A folder that cannot be read cannot be checked; the rename itself went through.
+        if (entriesIgnoringCase(fd(), newName, matches) != 0 || matches.contains(newName))
+            return {};
+        SysError error = accessError(QStringLiteral("the disk did not keep the name as it was given"));
+        if (matches.size() == 1)
+            error.nowNamed = matches.front();
+        return error;
     }
 };
 
@@ -581,15 +589,25 @@ RenameFolder::~RenameFolder()
         ::close(m_fd);
 }
 
+namespace {
+
+// The error of a rename, or when it went through, what the check of the name on disk finds.
+SysError checkedOnDisk(SysError error, RenameWork &work, const QByteArray &newName)
+{
+    return error ? error : work.checkNameOnDisk(newName);
+}
+
+} // namespace
+
 SysError RenameFolder::rename(const QByteArray &oldName, const QByteArray &newName,
                               const QByteArray &privateName)
 {
     if (m_fd < 0)
         return m_openError;
-    for (const QByteArray *name : {&oldName, &newName}) {
-        if (SysError error = nameError(*name))
-            return error;
-    }
+    if (SysError error = nameError(oldName))
+        return error;
+    if (SysError error = nameError(newName, diskRules()))
+        return error;
     if (!privateName.isEmpty() && checkName(privateName) != NameRule::Fits)
         return accessError(QStringLiteral("the private name is not a name"));
 
@@ -603,10 +621,26 @@ SysError RenameFolder::rename(const QByteArray &oldName, const QByteArray &newNa
     }
 
     RenameWork work{*this, privateName};
-    const Outcome outcome = work.renameNoReplace(oldName.constData(), newName.constData());
-    if (outcome.err == EEXIST && sameIgnoringCase(oldName, newName))
-        return work.renameLetterCase(oldName, newName);
-    return toSysError(outcome);
+    const bool foldsCase = diskRules().foldsCase;
+    const bool letterCase = sameIgnoringCase(oldName, newName);
+    SysError error;
+    if (foldsCase && letterCase) {
+        error = work.renameLetterCase(oldName, newName);
+    } else {
+        const Outcome outcome = work.renameNoReplace(oldName.constData(), newName.constData());
+        // A disk that folds case and was not found to: a change of letter case is refused as taken.
+        if (outcome.err == EEXIST && letterCase)
+            return checkedOnDisk(work.renameLetterCase(oldName, newName), work, newName);
+        error = toSysError(outcome);
+    }
+    return foldsCase ? checkedOnDisk(std::move(error), work, newName) : error;
+}
+
+const DiskRules &RenameFolder::diskRules()
+{
+    if (!m_diskRules)
+        m_diskRules = m_fd >= 0 ? learnDiskRules(m_fd) : DiskRules{};
+    return *m_diskRules;
 }
 
 } // namespace tolvane

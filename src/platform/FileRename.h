@@ -2,6 +2,7 @@
 
 #include "platform/FolderListing.h"
 #include "platform/SysError.h"
+#include "rename/NameRules.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -29,8 +30,10 @@ public:
 
     // Renames oldName (the exact bytes the folder listed) to newName (encoded with
     // encodeFileName). Fails, changing nothing, when newName is taken, empty, ".", "..",
-    // holds "/" or NUL, or when oldName is gone. A change of letter case alone on a file
-    // system that ignores case succeeds only when the folder then holds newName exactly.
+    // holds "/" or NUL, breaks the rules of the folder's disk (diskRules), or when oldName is
+    // gone. On a disk that folds case, a change of letter case alone goes through the private
+    // name, and every rename succeeds only when the folder then lists newName exactly (a
+    // file that came out named otherwise stays so, and SysError::nowNamed says how).
     // Success means the file ended under newName. A file another program saves or creates
     // under either name meanwhile is kept: the row then fails, or the save stays under
     // oldName beside the renamed file, as with any rename.
@@ -76,6 +79,8 @@ public:
     // renaming by hard links relies on to check its work.
     enum class NoReplace { Unknown, Works, Refused };
     enum class LinkIdentity { Unknown, Kept, NotKept, Refused };
+    // Whether the disk folds case and has the names of FAT, learnt on first asking.
+    const DiskRules &diskRules();
 
 private:
     friend struct RenameWork;
@@ -84,6 +89,7 @@ private:
     SysError m_openError;
     NoReplace m_noReplace = NoReplace::Unknown;
     LinkIdentity m_linkIdentity = LinkIdentity::Unknown;
+    std::optional<DiskRules> m_diskRules;
     PlaceholderObserver m_placeholderObserver;
     // The private names the folder held when one was first needed, and those made since,
     // so that a private name is known to be free without asking the disk each time. Not

@@ -29,6 +29,10 @@ FailReason reasonFor(NameRule rule)
         return FailReason::HoldsNul;
     case NameRule::TooLong:
         return FailReason::TooLong;
+    case NameRule::RefusedCharacter:
+        return FailReason::RefusedCharacter;
+    case NameRule::EndsInDotOrSpace:
+        return FailReason::EndsInDotOrSpace;
     }
     return FailReason::None;
 }
@@ -41,15 +45,24 @@ size_t hashOf(QByteArrayView name)
 
 } // namespace
 
-PassForecast::PassForecast(NameTest inFolder, NameTest isListed)
-    : m_inFolder(std::move(inFolder)), m_isListed(std::move(isListed))
+PassForecast::PassForecast(NameTest inFolder, NameTest isListed, DiskRules rules, NameTest inFolderFolded)
+    : m_inFolder(std::move(inFolder)), m_isListed(std::move(isListed)), m_rules(rules),
+      m_inFolderFolded(std::move(inFolderFolded))
 {
 }
 
 PassForecast::PassForecast(const PassForecast *base)
-    : m_inFolder(base->m_inFolder), m_isListed(base->m_isListed), m_base(base),
-      m_row(base->m_row)
+    : m_inFolder(base->m_inFolder), m_isListed(base->m_isListed), m_rules(base->m_rules),
+      m_inFolderFolded(base->m_inFolderFolded), m_base(base), m_row(base->m_row)
 {
+}
+
+const QByteArray &PassForecast::keyOf(const QByteArray &name)
+{
+    if (!m_rules.foldsCase)
+        return name;
+    m_folded = foldedName(name);
+    return m_folded;
 }
 
 void PassForecast::reserve(int rows)
@@ -128,29 +141,40 @@ int PassForecast::touchedState(size_t hash, QByteArrayView name) const
     return kUntouched;
 }
 
-bool PassForecast::taken(size_t hash, const QByteArray &name) const
+bool PassForecast::taken(size_t hash, const QByteArray &key) const
 {
-    const int state = touchedState(hash, name);
-    return state == kUntouched ? m_inFolder(name) : state != kFreed;
+    const int state = touchedState(hash, key);
+    if (state != kUntouched)
+        return state != kFreed;
+    return m_rules.foldsCase ? m_inFolderFolded(key) : m_inFolder(key);
 }
 
 RowPrediction PassForecast::renamed(int i, QByteArrayView currentBytes, const QString &newName)
 {
     encodeFileName(newName, &m_target);
     const QByteArray &target = m_target;
-    if (const NameRule rule = checkName(target); rule != NameRule::Fits)
+    if (const NameRule rule = checkName(target, m_rules); rule != NameRule::Fits)
         return {RowForecast::Fail, reasonFor(rule)};
-    const size_t targetHash = hashOf(target);
-    if (taken(targetHash, target)) {
+    const QByteArray currentKey = m_rules.foldsCase ? foldedName(currentBytes) : QByteArray();
+    const QByteArray &key = keyOf(target);
+    const size_t targetHash = hashOf(key);
+    // A change of letter case alone on a disk that folds case: the name is the file's own.
+    const bool ownName = m_rules.foldsCase && currentKey == key;
+    if (!ownName && taken(targetHash, key)) {
         FailReason reason = FailReason::TakenByUnlisted;
-        if (touchedState(targetHash, target) >= 0)
+        if (touchedState(targetHash, key) >= 0)
             reason = FailReason::TakenByEarlierRow;
+        else if (m_rules.foldsCase && !m_inFolder(target))
+            reason = FailReason::TakenIgnoringCase;
         else if (m_isListed(target))
             reason = FailReason::TakenByListedFile;
         return {RowForecast::Fail, reason};
     }
-    put(hashOf(currentBytes), currentBytes, kFreed);
-    put(targetHash, target, i);
+    if (m_rules.foldsCase)
+        put(hashOf(currentKey), currentKey, kFreed);
+    else
+        put(hashOf(currentBytes), currentBytes, kFreed);
+    put(targetHash, key, i);
     return {RowForecast::Rename, FailReason::None};
 }
 
@@ -175,6 +199,12 @@ QString failReasonText(FailReason reason)
         return QStringLiteral("names cannot contain the NUL character");
     case FailReason::TooLong:
         return QStringLiteral("longer than the file system allows (255 bytes)");
+    case FailReason::RefusedCharacter:
+        return refusedCharacterText();
+    case FailReason::EndsInDotOrSpace:
+        return endsInDotOrSpaceText();
+    case FailReason::TakenIgnoringCase:
+        return QStringLiteral("this disk ignores letter case, and another file here has this name in other letters");
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rename/NameRules.h"
 #include "rename/RenamePass.h"
 
 #include <QByteArray>
@@ -27,6 +28,9 @@ enum class FailReason {
     HoldsSlash,
     HoldsNul,
     TooLong,
+    RefusedCharacter,  // a character the disk refuses (FAT, exFAT)
+    EndsInDotOrSpace,  // on FAT and exFAT
+    TakenIgnoringCase, // another entry holds the name in other letter case, on a disk that folds case
 };
 
 struct RowPrediction {
@@ -40,16 +44,19 @@ struct RowPrediction {
 // moment: by a listed file not yet renamed away, by an entry the list does not show, or by an
 // earlier row's new name; a row whose name an earlier row has freed succeeds, as in the pass.
 // Names are compared by their exact bytes, as the pass renames, so a change of letter case
-// alone is a rename that succeeds.
+// alone is a rename that succeeds. On a disk that folds case they are compared by foldedName:
+// a name another entry holds in other letter case is taken, and a change of letter case alone
+// is still a rename (the pass goes through a private name).
 class PassForecast
 {
 public:
     // inFolder tells whether the folder held a name when it was read; isListed, whether a name
     // is the current name of one of the list's rows. Each is asked only about new names that
     // break no name rule (isListed only about names found taken), so either may build what
-    // it needs when first asked.
+    // it needs when first asked. On a disk that folds case, inFolderFolded is asked instead of
+    // inFolder, with a foldedName: whether an entry's foldedName is that.
     using NameTest = std::function<bool(const QByteArray &name)>;
-    PassForecast(NameTest inFolder, NameTest isListed);
+    PassForecast(NameTest inFolder, NameTest isListed, DiskRules rules = {}, NameTest inFolderFolded = {});
     // Goes on from where base stopped, without changing it (base must outlive this).
     explicit PassForecast(const PassForecast *base);
 
@@ -96,8 +103,14 @@ private:
     int touchedState(size_t hash, QByteArrayView name) const;
     bool taken(size_t hash, const QByteArray &name) const;
 
+    // The key a name is filed under: its bytes, or on a disk that folds case its foldedName.
+    const QByteArray &keyOf(const QByteArray &name);
+
     NameTest m_inFolder;
     NameTest m_isListed;
+    DiskRules m_rules;
+    NameTest m_inFolderFolded;
+    QByteArray m_folded; // the last key worked out, its room used again
     const PassForecast *m_base = nullptr;
     std::vector<Slot> m_slots; // a power of two of them, at most half used
     // One bit for each name put here, so that a look through the layers passes over most
