@@ -173,6 +173,14 @@ const QSet<QByteArray> &FileList::foldedEntries() const
     return m_foldedEntries;
 }
 
+std::unique_ptr<PassForecast> FileList::newForecast() const
+{
+    return std::make_unique<PassForecast>(
+        [this](const QByteArray &name) { return folderEntries().contains(name); },
+        [this](const QByteArray &name) { return isListed(name); }, diskRules(),
+        [this](const QByteArray &key) { return foldedEntries().contains(key); });
+}
+
 SysError FileList::read(const QString &path, bool force)
 {
     if (path.isEmpty())

@@ -4,6 +4,7 @@
 #include "names/NameCodec.h"
 #include "platform/FolderListing.h"
 #include "rename/NameRules.h"
+#include "rename/RenamePreview.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -54,6 +55,9 @@ public:
     const DiskRules &diskRules() const;
     // The foldedName of every name the folder held when it was read, for a disk that folds case.
     const QSet<QByteArray> &foldedEntries() const;
+    // The start of a forecast of a rename pass over this list: the folder's entries, the list
+    // and its disk's rules as the pass will meet them. Good while the list is not read again.
+    std::unique_ptr<PassForecast> newForecast() const;
     // Goes up each time the list's entries change (a reading, a new pattern).
     int generation() const { return m_generation; }
     // Whether name (as bytes) is one of the list's entries.

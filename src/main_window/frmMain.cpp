@@ -586,6 +586,8 @@ void frmMain::updateMarks()
     table.currentBytes = [list = File1](int i) { return list->listBytesView(i); };
     table.inFolder = [list = File1](const QByteArray &name) { return list->folderEntries().contains(name); };
     table.isListed = [list = File1](const QByteArray &name) { return list->isListed(name); };
+    table.rules = File1->diskRules();
+    table.inFolderFolded = [list = File1](const QByteArray &key) { return list->foldedEntries().contains(key); };
     table.listRevision = File1->generation();
 
     std::vector<QString> page(NewNames.begin() + first, NewNames.begin() + first + kPageRows);
@@ -884,8 +886,8 @@ void frmMain::updateUndo()
 // renamed, and how many will fail.
 std::pair<int, int> frmMain::markedRows() const
 {
-    PassForecast forecast([list = File1](const QByteArray &name) { return list->folderEntries().contains(name); },
-                          [list = File1](const QByteArray &name) { return list->isListed(name); });
+    const std::unique_ptr<PassForecast> root = File1->newForecast();
+    PassForecast &forecast = *root;
     forecast.reserve(NameCount);
     int toRename = 0;
     int toFail = 0;

@@ -39,7 +39,8 @@ std::vector<RowPrediction> PageForecast::forecast(const ForecastTable &table, in
     };
     const auto newLayer = [&](const PassForecast *base) {
         return base ? std::make_unique<PassForecast>(base)
-                    : std::make_unique<PassForecast>(table.inFolder, table.isListed);
+                    : std::make_unique<PassForecast>(table.inFolder, table.isListed, table.rules,
+                                                    table.inFolderFolded);
     };
     const auto feed = [&](PassForecast &forecast, int from, int to) {
         forecast.reserve(to - from);

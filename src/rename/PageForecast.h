@@ -20,6 +20,8 @@ struct ForecastTable {
     std::function<QString(int row)> current;           // the row's listed name
     std::function<QByteArrayView(int row)> currentBytes; // its exact bytes, good for the call
     PassForecast::NameTest inFolder, isListed;          // as PassForecast takes them
+    DiskRules rules;                                    // the same for the rules of the list's disk
+    PassForecast::NameTest inFolderFolded;
     int listRevision = 0; // goes up whenever the list or its folder's entries change
 };
 
