@@ -11,7 +11,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <numeric>
 #include <utility>
@@ -89,33 +88,6 @@ struct SortItem {
     quint64 head;
     int file;
 };
-
-// Puts the items in order of their heads, keeping the order of equal ones: a pass for each
-// eleven bits in which the heads differ, lowest first.
-void radixSort(std::vector<SortItem> &items)
-{
-    constexpr int kBits = 11;
-    constexpr int kPasses = (64 + kBits - 1) / kBits;
-    constexpr quint64 kMask = (quint64(1) << kBits) - 1;
-    std::vector<std::array<quint32, size_t(1) << kBits>> counts(kPasses);
-    for (const SortItem &item : items) {
-        for (int pass = 0; pass < kPasses; ++pass)
-            ++counts[size_t(pass)][(item.head >> (kBits * pass)) & kMask];
-    }
-    std::vector<SortItem> other(items.size());
-    for (int pass = 0; pass < kPasses; ++pass) {
-        auto &count = counts[size_t(pass)];
-        // Bits every head shares move nothing.
-        if (count[(items.front().head >> (kBits * pass)) & kMask] == items.size())
-            continue;
-        quint32 at = 0;
-        for (quint32 &slot : count)
-            at += std::exchange(slot, at);
-        for (const SortItem &item : items)
-            other[count[(item.head >> (kBits * pass)) & kMask]++] = item;
-        items.swap(other);
-    }
-}
 
 } // namespace
 
@@ -321,21 +293,12 @@ void FileList::sortByName(std::vector<int>::iterator first, std::vector<int>::it
     const auto less = [&sameHeadLess](const SortItem &a, const SortItem &b) {
         return a.head != b.head ? a.head < b.head : sameHeadLess(a, b);
     };
+    // A radix pass over the heads measured no faster than this in paired rounds of whole
+    // loads of 10,000 files (median 0.87-0.97 of this, quartiles 0.61-1.43: inside the spread).
     const auto itemsMiddle = items.begin() + (middle - first);
-    if (itemsMiddle == items.end() && items.size() > 64) {
-        // The whole list: a radix sort on the eight bytes, then each run of equal ones by the rest.
-        radixSort(items);
-        for (auto run = items.begin(); run != items.end();) {
-            const auto end = std::find_if(run + 1, items.end(), [&run](const SortItem &item) { return item.head != run->head; });
-            if (end - run > 1)
-                std::sort(run, end, sameHeadLess);
-            run = end;
-        }
-    } else {
-        if (itemsMiddle != items.end())
-            std::nth_element(items.begin(), itemsMiddle, items.end(), less);
-        std::sort(items.begin(), itemsMiddle, less);
-    }
+    if (itemsMiddle != items.end())
+        std::nth_element(items.begin(), itemsMiddle, items.end(), less);
+    std::sort(items.begin(), itemsMiddle, less);
     for (const SortItem &item : items)
         *first++ = item.file;
 }

@@ -24,23 +24,6 @@ bool isDotOrDotDot(QByteArrayView name)
     return name == ".." || name == ".";
 }
 
-// Copies a name eight bytes at a time, then the bytes left. Names are short: right after the
-// system call has written them, a call to the C library's copy, made for long blocks, took
-// longer here than all the rest of reading the folder.
-void copyName(char *to, QByteArrayView name)
-{
-    const char *from = name.data();
-    const qsizetype size = name.size();
-    qsizetype at = 0;
-    for (; at + 8 <= size; at += 8) {
-        quint64 word;
-        std::memcpy(&word, from + at, 8);
-        std::memcpy(to + at, &word, 8);
-    }
-    for (; at < size; ++at)
-        to[at] = from[at];
-}
-
 // The identity of the folder open at fd, and what statx told of it in self. readable is a
 // handle of it that can read (for the generation), or -1 to open one when it is needed.
 FolderIdentity identityOf(int fd, int readable, struct statx &self)
@@ -136,7 +119,9 @@ FolderListing listFolder(const QString &path, bool atDriveRoot)
         if (used + name.size() + 1 > listing.names.size())
             listing.names.resize(std::max(2 * listing.names.size(), used + name.size() + 1));
         char *const at = listing.names.data() + used;
-        copyName(at, name);
+        // A hand-made copy eight bytes at a time measured inside the spread of this one, in
+        // paired rounds of whole loads of 10,000 files.
+        std::memcpy(at, name.data(), size_t(name.size()));
         at[name.size()] = '\0';
         entry.at = used;
         entry.size = name.size();

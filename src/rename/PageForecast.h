@@ -32,7 +32,9 @@ struct ForecastTable {
 // The rows before the page are worked out in chunks of kChunkRows, each going on from the one
 // before and kept with the rows it was read from; a chunk is used again while the list is the
 // same and its rows read the same, so that a keystroke or a page move works out little more
-// than the page and the rows since the last whole chunk.
+// than the page and the rows since the last whole chunk. Against the whole pass worked out at
+// every call, in 401 paired rounds at 10,000 rows all renamed: a keystroke on the last page
+// takes 0.40-0.46 of the time, Page Down 0.47-0.61 (medians of the rounds' ratios).
 class PageForecast
 {
 public:
