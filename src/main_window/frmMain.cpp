@@ -848,6 +848,8 @@ void frmMain::cmdRename_Click()
         m_passJournal = &journal;
         m_passRow = 0;
         m_renameFolder.emplace(Directory, File1->folderIdentity());
+        if (journal.isOpen())
+            m_renameFolder->setPlaceholderObserver(placeholderJournal(journal));
         const auto closeFolder = qScopeGuard([this] {
             m_renameFolder.reset();
             m_passJournal = nullptr;

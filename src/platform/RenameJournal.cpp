@@ -436,6 +436,34 @@ void JournalWriter::failed(int row, int number)
         flush();
 }
 
+void JournalWriter::held(const QByteArray &name, quint64 device, quint64 inode)
+{
+    if (m_fd < 0)
+        return;
+    m_buffer += "hold " + QByteArray::number(device) + ' ' + QByteArray::number(inode) + ' ' + escapeName(name) + '\n';
+    flush(); // a crash right after must not lose it: no sync, the system keeps what was written
+}
+
+void JournalWriter::released(quint64 device, quint64 inode)
+{
+    if (m_fd < 0)
+        return;
+    m_buffer += "free " + QByteArray::number(device) + ' ' + QByteArray::number(inode) + '\n';
+}
+
+std::function<void(RenameFolder::PlaceholderChange, const RenameFolder::Placeholder &)>
+placeholderJournal(JournalWriter &journal)
+{
+    return [&journal](RenameFolder::PlaceholderChange change, const RenameFolder::Placeholder &placeholder) {
+        if (placeholder.isFolder)
+            return;
+        if (change == RenameFolder::PlaceholderChange::Reserved)
+            journal.held(placeholder.name, placeholder.device, placeholder.inode);
+        else
+            journal.released(placeholder.device, placeholder.inode);
+    };
+}
+
 void JournalWriter::finish()
 {
     if (m_fd < 0)
@@ -750,6 +778,18 @@ RecoveryReport recoverPass(RecoverySurvey &survey, bool toNewNames)
     RecoveryReport report;
     const PassJournal &pass = survey.journal.pass;
     RenameFolder folder(survey.folderPath);
+    // A name reserved by the pass with an empty file of its own, which the file never came
+    // to: the placeholder goes, only while it is still empty and still the file it made.
+    if (const int dirFd = ::open(encodeFileName(survey.folderPath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        dirFd >= 0) {
+        for (const PassJournal::Held &held : pass.held) {
+            struct stat st {};
+            if (::fstatat(dirFd, held.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+                && st.st_size == 0 && quint64(st.st_dev) == held.device && quint64(st.st_ino) == held.inode)
+                ::unlinkat(dirFd, held.name.constData(), 0);
+        }
+        ::close(dirFd);
+    }
     for (size_t k = 0; k < survey.parkedRows.size(); ++k) {
         const int i = survey.parkedRows[k];
         const JournalRow &row = pass.rows[size_t(i)];

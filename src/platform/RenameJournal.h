@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileRename.h"
 #include "platform/FolderListing.h"
 #include "platform/SysError.h"
 #include "rename/PassJournal.h"
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace tolvane {
@@ -50,6 +52,10 @@ public:
     // Outcomes, buffered: a crash may lose the last of them, never the plan.
     void renamed(int row);
     void failed(int row, int number);
+    // A name reserved by an empty file of the pass's own, written at once (recovery removes
+    // such a file should the pass be cut short); and its end.
+    void held(const QByteArray &name, quint64 device, quint64 inode);
+    void released(quint64 device, quint64 inode);
     // The pass ran to its end (stopped by the user counts). A pass that renamed nothing
     // leaves no journal file.
     void finish();
@@ -62,6 +68,10 @@ private:
     QByteArray m_buffer;
     int m_renamed = 0;
 };
+
+// What a pass tells its journal of the names its rename reserves with empty files.
+std::function<void(RenameFolder::PlaceholderChange, const RenameFolder::Placeholder &)>
+placeholderJournal(JournalWriter &journal);
 
 // The folder a pass renamed in, as a journal file's first lines tell it.
 struct JournalSummary {

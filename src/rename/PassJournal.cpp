@@ -273,6 +273,17 @@ ParsedJournal parse(const QByteArray &contents, bool headOnly)
                 state = RowState::AtOld;
         } else if (kind == "fail" && f.size() == 3 && hasRow) {
             pass.rows[size_t(row)].state = RowState::AtOld;
+        } else if (kind == "hold" && f.size() == 4) {
+            PassJournal::Held held;
+            if (!toUnsigned(f[1], held.device) || !toUnsigned(f[2], held.inode) || !unescape(f[3], held.name))
+                return fail("an outcome does not read");
+            pass.held.push_back(held);
+        } else if (kind == "free" && f.size() == 3) {
+            quint64 device = 0;
+            quint64 inode = 0;
+            if (!toUnsigned(f[1], device) || !toUnsigned(f[2], inode))
+                return fail("an outcome does not read");
+            std::erase_if(pass.held, [&](const PassJournal::Held &h) { return h.device == device && h.inode == inode; });
         } else if (f.size() == 1 && kind == "end") {
             pass.finished = true;
         } else if (f.size() == 1 && kind == "undo") {

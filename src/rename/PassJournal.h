@@ -54,6 +54,14 @@ struct PassJournal {
     QByteArray volume;         // "uuid:…", "label:…" or "source:…"; empty where unknown
     QByteArray folderInVolume; // the folder's path from the root of its volume
     std::vector<JournalRow> rows;
+    // Names the pass reserved with an empty file of its own and had not yet given up or
+    // renamed a file over when the journal ends.
+    struct Held {
+        QByteArray name;
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+    std::vector<Held> held;
 
     bool finished = false;   // the pass ran to its end
     bool undoBegun = false;  // an undo started on it
@@ -71,6 +79,7 @@ struct PassJournal {
 //   plan ROWS CHECKSUM     (FNV-1a 64 of every byte before this line, in hex)
 // then one line per outcome, appended as the pass goes:
 //   ok ROW | fail ROW ERRNO | end | undo | back ROW | skip ROW | undone | new ROW | recovered
+//   hold DEVICE INODE NAME | free DEVICE INODE      (an empty file reserving a name)
 QByteArray planText(const PassJournal &pass);
 
 // The line of one outcome.

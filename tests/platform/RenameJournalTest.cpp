@@ -281,6 +281,7 @@ enum class KillPoint {
     Parked,        // no no-replace renames, no links: the file is under its private name
     LinkedTwice,   // no no-replace renames: the new name is linked, the private name not yet gone
     AfterRenames,  // no-replace renames: between two rows, outcomes not yet written
+    Reserved,      // neither: the new name is reserved by an empty file, the file not yet moved over it
 };
 
 RenameSyscalls callsKilledAt(KillPoint point)
@@ -313,6 +314,17 @@ RenameSyscalls callsKilledAt(KillPoint point)
             return result;
         };
         break;
+    case KillPoint::Reserved:
+        calls.linkat = [](int, const char *, int, const char *, int) {
+            errno = EPERM;
+            return -1;
+        };
+        calls.renameat = [](int a, const char *from, int b, const char *to) {
+            if (!QByteArrayView(to).startsWith(".tolvane-") && --g_countdown == 0)
+                tellParentAndWait();
+            return sys.renameat(a, from, b, to);
+        };
+        break;
     case KillPoint::AfterRenames:
         calls.renameat2 = [](int a, const char *from, int b, const char *to, unsigned int flags) {
             const int result = sys.renameat2(a, from, b, to, flags);
@@ -343,6 +355,7 @@ void runKilledPass(const QString &journalDir, const QString &folder, const std::
         if (journal.begin(journalDir, folder, identityOf(folder), rows))
             ::_exit(2);
         RenameFolder renamer(folder, identityOf(folder));
+        renamer.setPlaceholderObserver(placeholderJournal(journal));
         for (size_t i = 0; i < rows.size(); ++i) {
             if (const SysError error = renamer.rename(rows[i].oldName, rows[i].newName, journal.privateNameOf(int(i))))
                 journal.failed(int(i), error.number);
@@ -407,6 +420,10 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"LinkedUnderBothNamesBackToOld", KillPoint::LinkedTwice, 2, false,
                   {u"f2 = f2"_s, u"f3 = f3"_s, u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s}},
         CrashCase{"LinkedUnderBothNamesOnToNew", KillPoint::LinkedTwice, 2, true,
+                  {u"f3 = f3"_s, u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s, u"g2 = f2"_s}},
+        CrashCase{"BetweenReservationAndMoveBackToOld", KillPoint::Reserved, 3, false,
+                  {u"f3 = f3"_s, u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s, u"g2 = f2"_s}},
+        CrashCase{"BetweenReservationAndMoveOnToNew", KillPoint::Reserved, 3, true,
                   {u"f3 = f3"_s, u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s, u"g2 = f2"_s}},
         CrashCase{"BetweenNoReplaceRenames", KillPoint::AfterRenames, 3, false,
                   {u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s, u"g2 = f2"_s, u"g3 = f3"_s}}),
