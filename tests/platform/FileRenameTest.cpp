@@ -722,6 +722,20 @@ void saveNewNameAndRemoveOldName(const TestDir &dir)
     ASSERT_EQ(::unlink(QFile::encodeName(dir.filePath(u"a.txt"_s)).constData()), 0);
 }
 
+// The new name is made while the file is on its way, and once the file is linked back under
+// its old name an editor saves over that name.
+void makeNewNameThenSaveOverTheFileGoneBack(const TestDir &dir)
+{
+    makeNewName(dir);
+    race = [&dir](const QByteArray &call, const QByteArray &, const QByteArray &to) {
+        if (call == "linkat" && to == "a.txt") {
+            const TestDir *const target = &dir;
+            race = nullptr;
+            saveOldName(*target);
+        }
+    };
+}
+
 bool checkedReservation(const QByteArray &call, const QByteArray &name, const QByteArray &)
 {
     return call == "fstatat" && name == "b.txt";
@@ -784,6 +798,11 @@ INSTANTIATE_TEST_SUITE_P(
              checkedReservation, saveNewNameAndRemoveOldName, false, {u"b.txt = saved"_s}},
         Race{"...and the old name is saved meanwhile", Mode::NoReplaceUnsupported,
              movedToTemporary, makeNewNameAndSaveOldName, false,
+             {u"~ = A"_s, u"a.txt = saved"_s, u"b.txt = new"_s}},
+        // Linked back under its old name, and saved over there before the private name goes:
+        // the file stays under the private name.
+        Race{"...and the old name is saved over once the file is linked back", Mode::NoReplaceUnsupported,
+             movedToTemporary, makeNewNameThenSaveOverTheFileGoneBack, false,
              {u"~ = A"_s, u"a.txt = saved"_s, u"b.txt = new"_s}},
         // The new link replaced before the private name goes: the file goes back.
         Race{"a save replaces the new link", Mode::NoReplaceUnsupported, linkedNewName,
