@@ -1,7 +1,7 @@
 // The window on a real exFAT card mounted through exfat-fuse, as a user lower-cases a card's
 // names: the marks know the disk's rules, and the names change on the disk. Skipped where the
 // card cannot be mounted here (it takes root, a loop device and FUSE).
-#include "ExfatImage.h"
+#include "DiskImage.h"
 #include "FolderTree.h"
 #include "UserInput.h"
 #include "WindowFixture.h"
@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        card = std::make_unique<ExfatImage>(a); // mounted inside place A
+        card = std::make_unique<DiskImage>(a, DiskImage::Kind::ExFat, 32); // mounted inside place A
         if (!card->mounted())
             GTEST_SKIP() << "no exFAT card here: " << card->why().toStdString();
     }
@@ -56,7 +56,7 @@ protected:
         QTest::mouseClick(window->cmdReplace, Qt::LeftButton);
     }
 
-    std::unique_ptr<ExfatImage> card;
+    std::unique_ptr<DiskImage> card;
 };
 
 TEST_F(ExfatWindow, ACardLowerCasedWithTheMarksOfTheDisk)

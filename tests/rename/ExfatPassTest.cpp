@@ -1,7 +1,7 @@
 // The marks' forecast and the rename pass on a real exFAT card mounted through exfat-fuse: the
 // disk's rules learnt from the disk, and the rows marked to fail exactly the rows that fail.
 // Skipped where the card cannot be mounted here (it takes root, a loop device and FUSE).
-#include "ExfatImage.h"
+#include "DiskImage.h"
 #include "FolderTree.h"
 #include "TestDir.h"
 
@@ -30,7 +30,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new TestDir;
-        s_card = new ExfatImage(*s_dir);
+        s_card = new DiskImage(*s_dir, DiskImage::Kind::ExFat, 32);
     }
     static void TearDownTestSuite()
     {
@@ -54,11 +54,11 @@ protected:
     }
 
     static TestDir *s_dir;
-    static ExfatImage *s_card;
+    static DiskImage *s_card;
 };
 
 TestDir *ExfatCard::s_dir = nullptr;
-ExfatImage *ExfatCard::s_card = nullptr;
+DiskImage *ExfatCard::s_card = nullptr;
 
 void createFiles(const QString &folder, const QStringList &names)
 {
