@@ -1,11 +1,9 @@
 #include "app/CommandLine.h"
 #include "main_window/frmMain.h"
 #include "app/StartupCheck.h"
-#include "platform/FolderCache.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QTimer>
 
 #include <unistd.h>
@@ -38,19 +36,14 @@ int main(int argc, char **argv)
     }
     if (!tolvane::displayAvailable(argv[0]))
         return 1;
-    // The window first shows the current folder: it is read on another thread while the
-    // toolkit starts (as the folder chooser names it), and taken up if still good when asked.
-    tolvane::FolderCache::instance().prefetch(QDir::cleanPath(QDir::currentPath()));
     QApplication app(argc, argv);
     // The window class and the Wayland app id are taken when the first window is made.
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
     QApplication::setDesktopFileName(QStringLiteral("org.tolvane.Tolvane"));
     // Qt's own options (-style, -platform, ...) are gone from the arguments by now.
     const std::optional<QString> startFolder = tolvane::startFolderArgument(QApplication::arguments());
-    if (!startFolder) {
-        tolvane::FolderCache::instance().clear(); // the reading ahead ends before the program does
+    if (!startFolder)
         return 1;
-    }
     tolvane::frmMain window(*startFolder);
     ExitAfterFirstPaint exitAfterFirstPaint;
     if (qEnvironmentVariableIsSet("TOLVANE_EXIT_AFTER_PAINT"))

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -33,21 +32,6 @@ bool typesText(const QKeyEvent *event)
         && modifiers != (Qt::ControlModifier | Qt::ShiftModifier);
 }
 
-// Characters a fixed-pitch font draws the same with shaping or without (its letters do not
-// kern or join): printable ASCII and Latin-1, but for the soft hyphen, which shaping hides;
-// and the line breaks between them, which are not drawn.
-bool drawnAlike(QChar c)
-{
-    const char16_t unit = c.unicode();
-    return (unit >= 0x20 && unit < 0x7F) || (unit >= 0xA0 && unit <= 0xFF && unit != 0xAD) || unit == u'\n'
-        || c == QChar::ParagraphSeparator;
-}
-
-bool allDrawnAlike(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), drawnAlike);
-}
-
 bool isDeletion(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
@@ -69,9 +53,6 @@ NameBox::NameBox(QWidget *parent) : QPlainTextEdit(parent)
     // A drop moves text in ways that could join lines; names are typed or pasted.
     setAcceptDrops(false);
     document()->setDocumentMargin(1);
-    m_fixedPitch = QFontInfo(font()).fixedPitch();
-    connect(document(), &QTextDocument::contentsChange, this,
-            [this](int from, int, int added) { shapeIfTyped(from, added); });
     // The rule of the lines: checked on every change of the document, whatever made it, and
     // enforced before anyone else hears of the change (these run before later connections).
     connect(document(), &QTextDocument::contentsChange, this, &NameBox::checkLines);
@@ -128,8 +109,6 @@ void NameBox::setText(const QString &crlfText)
     // of the new page would lay out every line above it, drawn or not.
     QTextDocument *page = document();
     const QScopedValueRollback drawing(m_drawing, true);
-    // Shaping is set before the page goes in, so that it is laid out once.
-    setShaped(!m_fixedPitch || !allDrawnAlike(plain));
     setTextCursor(QTextCursor(page));
     page->setUndoRedoEnabled(false);
     const int oldEnd = page->characterCount() - 1;
@@ -229,43 +208,6 @@ void NameBox::takeBack()
     caret.setPosition(std::min(m_caretAnchor, end));
     caret.setPosition(std::min(m_caretPosition, end), QTextCursor::KeepAnchor);
     setTextCursor(caret);
-}
-
-void NameBox::setShaped(bool shaped)
-{
-    if (shaped == m_shaped)
-        return;
-    m_shaped = shaped;
-    QFont pageFont = font();
-    if (!shaped)
-        pageFont.setStyleStrategy(QFont::StyleStrategy(pageFont.styleStrategy() | QFont::PreferNoShaping));
-    document()->setDefaultFont(pageFont);
-}
-
-// Text that needs shaping, typed, pasted or put back by undo into a page drawn without it,
-// brings shaping back before the page is drawn again.
-void NameBox::shapeIfTyped(int from, int added)
-{
-    if (m_shaped)
-        return;
-    const QTextDocument *page = document();
-    for (int at = from; at < from + added; ++at) {
-        if (const QChar c = page->characterAt(at); !drawnAlike(c) && !c.isNull()) {
-            setShaped(true);
-            return;
-        }
-    }
-}
-
-void NameBox::changeEvent(QEvent *event)
-{
-    QPlainTextEdit::changeEvent(event);
-    // The box hands its document the new font as it is, shaped; the next page is drawn as
-    // the new font allows.
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
-        m_shaped = true;
-        m_fixedPitch = QFontInfo(font()).fixedPitch();
-    }
 }
 
 void NameBox::lineBaselines(std::span<qreal> baselines) const
@@ -423,9 +365,6 @@ void NameBox::typeLines(const QString &text)
 
 void NameBox::inputMethodEvent(QInputMethodEvent *event)
 {
-    // Text being composed is drawn in the page's layout before it is part of the text.
-    if (!allDrawnAlike(event->preeditString()))
-        setShaped(true);
     if (isReadOnly()) {
         QPlainTextEdit::inputMethodEvent(event);
         return;

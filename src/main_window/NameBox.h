@@ -14,12 +14,6 @@ namespace tolvane {
 // before the box handles it, with the key code: 33 for Page Up, 34 for Page Down, and for
 // any other key a code that is neither.
 //
-// In a fixed-pitch font, a page of plain text (printable ASCII and Latin-1 letters and signs)
-// is drawn without OpenType shaping: there it changes nothing such text looks like but for
-// ligatures, which would hide what a name holds, and it is most of what laying out a page
-// costs. Any other character on the page, given or typed, brings shaping back, as joining
-// scripts and combining marks need it.
-//
 // One rule holds the lines beside their rows: no change of the document, whatever makes it
 // (keys, pastes, input methods, undo, assistive tools), leaves the box with another number
 // of lines than the page was drawn with, or a line break (see isLineBreak) inside a line. A
@@ -57,7 +51,6 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     bool pageCaretInView(QKeyEvent *event);
@@ -74,9 +67,6 @@ private:
     void noteCaret();
     void takeBack();
 
-    void setShaped(bool shaped);
-    void shapeIfTyped(int from, int added);
-
     QString m_drawnText; // the text last drawn, while the box is unmodified since
     int m_lines = 1; // the number of lines of the page as drawn, which every edit keeps
     QString m_held; // the raw text after the last change that kept the rule
@@ -84,8 +74,6 @@ private:
     bool m_drawing = false; // a page is being drawn
     bool m_broken = false; // the change under way breaks the rule
     bool m_takingBack = false;
-    bool m_shaped = true; // whether the page goes through OpenType shaping
-    bool m_fixedPitch = false; // whether the box's font is
 };
 
 } // namespace tolvane

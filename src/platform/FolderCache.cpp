@@ -1,7 +1,6 @@
 #include "platform/FolderCache.h"
 
 #include <algorithm>
-#include <system_error>
 
 namespace tolvane {
 
@@ -46,17 +45,6 @@ void FolderCache::keep(Reading reading)
 std::shared_ptr<const FolderListing> FolderCache::listing(const QString &path, bool atDriveRoot,
                                                           SysError *error, bool forceRead)
 {
-    // A reading made ahead is taken up as the cached listing, then checked as one; one that
-    // failed, or of another folder, is dropped (a failure is reported by reading again).
-    if (m_prefetch.valid()) {
-        try {
-            Reading ahead = m_prefetch.get();
-            if (ahead.path == path && !ahead.listing->error)
-                keep(std::move(ahead));
-        } catch (...) {
-            // Read again below.
-        }
-    }
     const std::optional<FolderStamp> stamp = m_system.stamp(path);
     if (!forceRead && stamp && m_listing && path == m_path && stamp == m_stamp
         && (m_settled || m_system.monotonicNow() - m_readAt < kFreshNanoseconds))
@@ -72,22 +60,8 @@ std::shared_ptr<const FolderListing> FolderCache::listing(const QString &path, b
     return m_listing;
 }
 
-void FolderCache::prefetch(const QString &path)
-{
-    // Whatever was asked ahead before is taken up or dropped by the next listing(); a second
-    // reading ahead waits for the first.
-    if (m_prefetch.valid())
-        m_prefetch.wait();
-    try {
-        m_prefetch = std::async(std::launch::async, [this, path] { return read(path, false, m_system.stamp(path)); });
-    } catch (const std::system_error &) {
-        // No thread to spare: the folder is read when it is asked for.
-    }
-}
-
 void FolderCache::clear()
 {
-    m_prefetch = {}; // waits for a reading still under way
     m_path.clear();
     m_stamp.reset();
     m_listing.reset();

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -47,11 +46,7 @@ public:
     // *error set when it cannot be read.
     std::shared_ptr<const FolderListing> listing(const QString &path, bool atDriveRoot,
                                                  SysError *error, bool forceRead = false);
-    // Starts reading a folder on a thread of its own, for the next listing() to take up as
-    // the cached listing when it asks for the same path; it is then checked as any cached
-    // listing is. For the folder that start-up shows first, read while the toolkit starts.
-    void prefetch(const QString &path);
-    // Forgets the cached listing, and any reading made ahead.
+    // Forgets the cached listing.
     void clear();
 
 private:
@@ -68,7 +63,6 @@ private:
     void keep(Reading reading);
 
     FolderCacheSystem m_system;
-    std::future<Reading> m_prefetch;
     QString m_path;
     std::optional<FolderStamp> m_stamp;
     bool m_settled = false;

@@ -186,10 +186,9 @@ TEST(NameBoxText, DrawsANewPageAsAPlainBoxDrawsItAndForgetsTheOldOnesEdits)
     EXPECT_EQ(own.text(), QStringLiteral("first\r\nsecond\r\n\r\nfourth"));
 }
 
-// In the window's fixed-pitch font a page of plain names is laid out without shaping, and
-// names that need it (a joining script, a combining mark) are shaped, whether the page comes
-// with them or they are typed or pasted into a plain page: every page looks as a plain box
-// given the same text draws it.
+// In the window's fixed-pitch font every page looks as a plain box given the same text draws
+// it: plain names, and names that need shaping (a joining script, a combining mark), whether
+// the page comes with them or they are typed, pasted or being composed into a plain page.
 TEST(NameBoxText, DrawsEveryPageAsAPlainBoxInTheWindowsFontDoes)
 {
     NameBox own;

@@ -49,20 +49,16 @@ void PrintTo(const CacheCase &c, std::ostream *os)
     *os << c.label;
 }
 
-// Each case twice: the folder first read when asked for, and read ahead on another thread
-// (then asked for), which must come to the same.
-class FolderCacheRules : public ::testing::TestWithParam<std::tuple<CacheCase, bool>>
+class FolderCacheRules : public ::testing::TestWithParam<CacheCase>
 {
 };
 
 TEST_P(FolderCacheRules, ReadsTheFolderAgainExactlyWhenItMayHaveChanged)
 {
-    const auto &[c, readAhead] = GetParam();
+    const CacheCase &c = GetParam();
     FakeSystem fake;
     FolderCache cache(fake.system());
     SysError error;
-    if (readAhead)
-        cache.prefetch(QStringLiteral("/music"));
     const auto firstListing = cache.listing(QStringLiteral("/music"), false, &error);
     ASSERT_TRUE(firstListing);
     ASSERT_EQ(fake.reads, 1);
@@ -76,7 +72,7 @@ TEST_P(FolderCacheRules, ReadsTheFolderAgainExactlyWhenItMayHaveChanged)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FolderCacheRules,
-    ::testing::Combine(::testing::Values(
+    ::testing::Values(
         // Read a second after its last change: settled, kept while its stamp holds.
         CacheCase{"SettledAndUnchanged", [](FakeSystem &f) { f.monotonic += 5000 * kMs; }, false},
         CacheCase{"ModifiedSince", [](FakeSystem &f) { f.stamp->modified += 1; }, true},
@@ -86,10 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         CacheCase{"GoneSince", [](FakeSystem &f) { f.stamp.reset(); }, true},
         CacheCase{"AnotherFolder", [](FakeSystem &) {}, true, false, QStringLiteral("/films")},
         CacheCase{"AskedToReadAgain", [](FakeSystem &) {}, true, true}),
-                       ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<CacheCase, bool>> &info) {
-        return std::string(std::get<0>(info.param).label) + (std::get<1>(info.param) ? "ReadAhead" : "");
-    });
+    [](const ::testing::TestParamInfo<CacheCase> &info) { return std::string(info.param.label); });
 
 struct SettleCase {
     const char *label;
@@ -137,49 +130,6 @@ INSTANTIATE_TEST_SUITE_P(
         SettleCase{"CoarseTimesAskedAtOnce", 1000 * kMs, false, FolderCache::kFreshNanoseconds - 1, false},
         SettleCase{"CoarseTimesAskedLater", 1000 * kMs, false, FolderCache::kFreshNanoseconds, true}),
     [](const ::testing::TestParamInfo<SettleCase> &info) { return std::string(info.param.label); });
-
-// A folder read ahead is taken up only by a listing of that very folder while its reading
-// still stands: one changed since, another folder asked for, a reading that failed or one
-// forgotten by clear() is read again, and a failure is reported as a reading reports it.
-TEST(FolderCache, AReadingAheadIsTakenUpOnlyWhileItStandsForTheFolder)
-{
-    SysError error;
-    {
-        FakeSystem fake;
-        FolderCache cache(fake.system());
-        cache.prefetch(QStringLiteral("/music"));
-        fake.monotonic += 5000 * kMs; // taken up much later: settled, still good
-        ASSERT_TRUE(cache.listing(QStringLiteral("/music"), false, &error));
-        EXPECT_EQ(fake.reads, 1);
-    }
-    {
-        FakeSystem fake;
-        FolderCache cache(fake.system());
-        cache.prefetch(QStringLiteral("/music"));
-        cache.listing(QStringLiteral("/films"), false, &error); // waits for the reading ahead
-        fake.stamp->modified += 1;
-        ASSERT_TRUE(cache.listing(QStringLiteral("/music"), false, &error));
-        EXPECT_EQ(fake.reads, 3);
-    }
-    {
-        FakeSystem fake;
-        FolderCache cache(fake.system());
-        cache.prefetch(QStringLiteral("/music"));
-        cache.clear();
-        ASSERT_TRUE(cache.listing(QStringLiteral("/music"), false, &error));
-        EXPECT_EQ(fake.reads, 2);
-    }
-    {
-        FakeSystem fake;
-        fake.unreadable = true;
-        FolderCache cache(fake.system());
-        cache.prefetch(QStringLiteral("/music"));
-        error = {};
-        EXPECT_EQ(cache.listing(QStringLiteral("/music"), false, &error), nullptr);
-        EXPECT_EQ(error.number, ErrorNumber::PermissionDenied);
-        EXPECT_EQ(fake.reads, 2);
-    }
-}
 
 TEST(FolderCache, AFolderThatCannotBeReadGivesItsErrorAndForgetsTheListing)
 {
