@@ -252,7 +252,7 @@ int main(int argc, char **argv)
         const std::vector<std::string> keys = bare::sortedFiles(QFile::encodeName(window.File1->path()).constData());
         bool inOrder = window.File1->listCount() == 100000;
         for (int i = 0; inOrder && i <= 10000; ++i)
-            inOrder = window.File1->listBytes(i) == QByteArray::fromStdString(bare::nameOfKey(keys[size_t(i)]));
+            inOrder = window.File1->model().bytes(i) == QByteArray::fromStdString(bare::nameOfKey(keys[size_t(i)]));
         expect(inOrder, "the refused list does not begin with the first 10,001 names in order");
     }
     expect(takeShownMessages().isEmpty(), "the window showed a message");

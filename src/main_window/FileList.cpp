@@ -1,306 +1,32 @@
 #include "main_window/FileList.h"
 
-#include "platform/DiskRulesProbe.h"
-#include "platform/FolderCache.h"
-#include "names/CaseFold.h"
-#include "names/NameCodec.h"
-#include "names/NameLimits.h"
-#include "names/NaturalOrder.h"
-#include "platform/Volumes.h"
-
-#include <QtEndian>
-
-#include <algorithm>
-#include <cstring>
-#include <numeric>
-#include <utility>
+#include "platform/FolderSource.h"
 
 namespace tolvane {
 
-FileList::FileList(QWidget *parent) : QWidget(parent), m_matcher(m_pattern)
+FileList::FileList(QWidget *parent) : QWidget(parent), m_model(systemFolderSource())
 {
     setVisible(false);
 }
 
-FileList::~FileList() = default;
-
 SysError FileList::setPath(const QString &path)
 {
-    return read(path, false);
+    const QString before = m_model.path();
+    const SysError error = m_model.read(path);
+    if (m_model.path() != before)
+        Q_EMIT pathChanged();
+    return error;
 }
 
 SysError FileList::Refresh()
 {
-    return read(m_path, true);
+    return m_model.read(m_model.path(), true);
 }
 
 void FileList::setPattern(const QString &pattern)
 {
-    if (pattern == m_pattern)
-        return;
-    m_pattern = pattern;
-    m_matcher = NamePattern(pattern);
-    filter();
-    Q_EMIT patternChanged();
-}
-
-QString FileList::List(int i) const
-{
-    if (i < 0 || i >= listCount())
-        return {};
-    return nameOf(size_t(m_shown[size_t(i)]));
-}
-
-QByteArray FileList::listBytes(int i) const
-{
-    if (i < 0 || i >= listCount())
-        return {};
-    return bytesOf(size_t(m_shown[size_t(i)])).toByteArray();
-}
-
-QByteArrayView FileList::listBytesView(int i) const
-{
-    if (i < 0 || i >= listCount())
-        return {};
-    return bytesOf(size_t(m_shown[size_t(i)]));
-}
-
-namespace {
-
-// A folder that is not found because its whole place has gone (a removed stick, an
-// unmounted disk) is reported as an unavailable device.
-SysError driveAwareError(const QString &path, const SysError &error)
-{
-    if (error.number != ErrorNumber::PathNotFound)
-        return error;
-    const QList<Volume> volumes = volumeProvider().volumes();
-    const int volume = volumeForPath(volumes, path);
-    if (volume < 0)
-        return error;
-    const SysError rootError = checkFolder(volumes[volume].root, true);
-    return rootError ? rootError : error;
-}
-
-// A file as the sort sees it: the eight bytes of its key after those every key begins with
-// (high byte first, zero past the end, so that the integers compare as the bytes do), and its
-// index. Most comparisons are between the two integers alone.
-struct SortItem {
-    quint64 head;
-    int file;
-};
-
-} // namespace
-
-FolderIdentity FileList::folderIdentity() const
-{
-    return m_listing ? m_listing->identity : FolderIdentity{};
-}
-
-bool FileList::isListed(const QByteArray &name) const
-{
-    if (!m_listedKnown) {
-        m_listed.clear();
-        for (int i = 0; i < listCount(); ++i)
-            m_listed.insert(listBytes(i));
-        m_listedKnown = true;
-    }
-    return m_listed.contains(name);
-}
-
-const QSet<QByteArray> &FileList::folderEntries() const
-{
-    // Made once for each reading of the folder, not at every keystroke that asks.
-    if (m_entriesOf != m_listing) {
-        m_entries.clear();
-        if (m_listing) {
-            m_entries.reserve(qsizetype(m_listing->entries.size()));
-            for (const FolderEntry &entry : m_listing->entries)
-                m_entries.insert(m_listing->bytes(entry).toByteArray());
-        }
-        m_entriesOf = m_listing;
-    }
-    return m_entries;
-}
-
-const DiskRules &FileList::diskRules() const
-{
-    if (m_rulesOf != m_listing) {
-        m_rules = m_listing ? learnDiskRules(m_path, *m_listing) : DiskRules{};
-        m_rulesOf = m_listing;
-    }
-    return m_rules;
-}
-
-const QSet<QByteArray> &FileList::foldedEntries() const
-{
-    if (m_foldedEntriesOf != m_listing) {
-        m_foldedEntries.clear();
-        if (m_listing) {
-            m_foldedEntries.reserve(qsizetype(m_listing->entries.size()));
-            for (const FolderEntry &entry : m_listing->entries)
-                m_foldedEntries.insert(foldedName(m_listing->bytes(entry)));
-        }
-        m_foldedEntriesOf = m_listing;
-    }
-    return m_foldedEntries;
-}
-
-std::unique_ptr<PassForecast> FileList::newForecast() const
-{
-    return std::make_unique<PassForecast>(
-        [this](const QByteArray &name) { return folderEntries().contains(name); },
-        [this](const QByteArray &name) { return isListed(name); }, diskRules(),
-        [this](const QByteArray &key) { return foldedEntries().contains(key); });
-}
-
-SysError FileList::read(const QString &path, bool force)
-{
-    if (path.isEmpty())
-        return {};
-    SysError error;
-    std::shared_ptr<const FolderListing> listing =
-        FolderCache::instance().listing(path, false, &error, force);
-    if (!listing)
-        return driveAwareError(path, error);
-
-    const bool pathChanged = path != m_path;
-    m_path = path;
-    if (listing != m_listing) {
-        // The entries about to be replaced point into the old listing: it goes with them.
-        const std::shared_ptr<const FolderListing> previous = std::exchange(m_listing, listing);
-        // Each name's natural sort key is built once; sorting then compares plain bytes. A
-        // name in plain ASCII, as most are, gets its key straight from its bytes.
-        size_t units = 0;
-        for (const FolderEntry &entry : listing->entries)
-            units += size_t(entry.size);
-        std::vector<Entry> files;
-        files.reserve(listing->entries.size());
-        std::string keys;
-        keys.reserve(3 * units);
-        for (size_t i = 0; i < listing->entries.size(); ++i) {
-            const FolderEntry &entry = listing->entries[i];
-            const QByteArrayView bytes = listing->bytes(entry);
-            if (!entry.isFile || bytes.startsWith('.'))
-                continue;
-            Entry file;
-            file.entry = quint32(i);
-            file.keyAt = keys.size();
-            if (!appendNaturalKeyOfAscii(bytes, &keys))
-                appendNaturalKey(foldCase(decodeFileName(bytes)), &keys);
-            file.keyLength = quint32(keys.size() - file.keyAt);
-            files.push_back(file);
-        }
-        m_files = std::move(files);
-        m_keys = std::move(keys);
-        m_folded.clear();
-        // A list longer than the name table is refused: filter then puts in order only the
-        // part the table shows, instead of sorting every file first.
-        m_filesInOrder = m_files.size() <= size_t(kTableRows);
-        m_names.clear();
-        // The folder's names for the marks are made again when next asked, not kept from this one.
-        m_entries.clear();
-        m_entriesOf.reset();
-        if (m_filesInOrder) {
-            std::vector<int> order(m_files.size());
-            std::iota(order.begin(), order.end(), 0);
-            sortByName(order.begin(), order.end(), order.end());
-            std::vector<Entry> sorted;
-            sorted.reserve(m_files.size());
-            for (const int i : order)
-                sorted.push_back(m_files[size_t(i)]);
-            m_files = std::move(sorted);
-            // Every name of a list the table holds is shown or matched, so all are decoded
-            // now, in list order: the strings then lie in memory in the order the table, the
-            // pages and the marks go through them.
-            m_names.reserve(m_files.size());
-            for (size_t file = 0; file < m_files.size(); ++file)
-                m_names.push_back(decodeFileName(bytesOf(file)));
-        }
-        filter();
-    }
-    if (pathChanged)
-        Q_EMIT this->pathChanged();
-    return {};
-}
-
-void FileList::filter()
-{
-    m_listedKnown = false;
-    ++m_generation;
-    m_shown.clear();
-    m_shown.reserve(m_files.size());
-    const bool all = m_matcher.matchesEverything();
-    if (!all && m_folded.size() != m_files.size()) {
-        m_folded.clear();
-        m_folded.reserve(m_files.size());
-        for (size_t file = 0; file < m_files.size(); ++file)
-            m_folded.push_back(foldCase(nameOf(file)));
-    }
-    for (size_t i = 0; i < m_files.size(); ++i) {
-        if (all || m_matcher.matchesFolded(m_folded[i]))
-            m_shown.push_back(int(i));
-    }
-    if (!m_filesInOrder) {
-        // Only the first rows of the table need their order: pick them out, then sort those.
-        const auto middle = m_shown.size() > size_t(kTableRows) ? m_shown.begin() + kTableRows : m_shown.end();
-        sortByName(m_shown.begin(), middle, m_shown.end());
-    }
-}
-
-void FileList::sortByName(std::vector<int>::iterator first, std::vector<int>::iterator middle,
-                          std::vector<int>::iterator last) const
-{
-    // The bytes every key begins with decide nothing; each file is sorted by the eight that
-    // follow them, and only files whose eight agree compare the rest of their keys.
-    size_t common = 0;
-    if (first != last) {
-        const Entry &one = m_files[size_t(*first)];
-        const char *const oneKey = m_keys.data() + one.keyAt;
-        common = one.keyLength;
-        for (auto i = first; i != last && common > 0; ++i) {
-            const Entry &file = m_files[size_t(*i)];
-            const size_t most = std::min<size_t>(common, file.keyLength);
-            common = size_t(std::mismatch(oneKey, oneKey + most, m_keys.data() + file.keyAt).first - oneKey);
-        }
-    }
-    std::vector<SortItem> items;
-    items.reserve(size_t(last - first));
-    for (auto i = first; i != last; ++i) {
-        const Entry &file = m_files[size_t(*i)];
-        const char *const key = m_keys.data() + file.keyAt;
-        quint64 head = 0;
-        if (file.keyLength >= common + 8) {
-            head = qFromBigEndian<quint64>(key + common);
-        } else {
-            for (size_t k = common; k < common + 8; ++k)
-                head = (head << 8) | (k < file.keyLength ? static_cast<unsigned char>(key[k]) : 0u);
-        }
-        items.push_back({head, *i});
-    }
-    // Items whose eight bytes agree go by the rest of their keys, then by their names.
-    const auto sameHeadLess = [this, common](const SortItem &a, const SortItem &b) {
-        const Entry &one = m_files[size_t(a.file)];
-        const Entry &other = m_files[size_t(b.file)];
-        const int order = std::memcmp(m_keys.data() + one.keyAt + common, m_keys.data() + other.keyAt + common,
-                                      std::min(one.keyLength, other.keyLength) - common);
-        if (order != 0)
-            return order < 0;
-        if (one.keyLength != other.keyLength)
-            return one.keyLength < other.keyLength;
-        // Names that read alike (they differ in letter case or leading zeros) are rare.
-        return compareCodeUnits(decodeFileName(bytesOf(size_t(a.file))), decodeFileName(bytesOf(size_t(b.file)))) < 0;
-    };
-    const auto less = [&sameHeadLess](const SortItem &a, const SortItem &b) {
-        return a.head != b.head ? a.head < b.head : sameHeadLess(a, b);
-    };
-    // A radix pass over the heads measured no faster than this in paired rounds of whole
-    // loads of 10,000 files (median 0.87-0.97 of this, quartiles 0.61-1.43: inside the spread).
-    const auto itemsMiddle = items.begin() + (middle - first);
-    if (itemsMiddle != items.end())
-        std::nth_element(items.begin(), itemsMiddle, items.end(), less);
-    std::sort(items.begin(), itemsMiddle, less);
-    for (const SortItem &item : items)
-        *first++ = item.file;
+    if (m_model.setPattern(pattern))
+        Q_EMIT patternChanged();
 }
 
 } // namespace tolvane

@@ -1,27 +1,16 @@
 #pragma once
 
-#include "names/FilterPattern.h"
-#include "names/NameCodec.h"
-#include "platform/FolderListing.h"
-#include "rename/NameRules.h"
-#include "rename/RenamePreview.h"
+#include "rename/FileListModel.h"
 
-#include <QByteArray>
-#include <QSet>
 #include <QString>
 #include <QWidget>
 
-#include <memory>
-#include <string>
-#include <vector>
-
 namespace tolvane {
 
-// The hidden file list: the files of one folder that match the pattern, in natural order
-// (in a list longer than the name table, which is refused, the first kTableRows of them).
-// Holds regular files and links to them, never folders or hidden (dot) files. Writing Path
-// reads the folder (unless it is known unchanged); writing Pattern filters again. A read that
-// fails returns its error and leaves the list as it was.
+// The hidden file list: the face the window's procedures know (Path, Pattern, ListCount,
+// List, Refresh) of the list of the folder's files, which model() holds, read from the
+// system. Writing Path reads the folder (unless it is known unchanged); writing Pattern
+// filters again. A read that fails returns its error and leaves the list as it was.
 class FileList : public QWidget
 {
     Q_OBJECT
@@ -31,84 +20,26 @@ class FileList : public QWidget
 
 public:
     explicit FileList(QWidget *parent = nullptr);
-    ~FileList() override;
 
-    QString path() const { return m_path; }
+    QString path() const { return m_model.path(); }
     SysError setPath(const QString &path);
-    QString pattern() const { return m_pattern; }
+    QString pattern() const { return m_model.pattern(); }
     void setPattern(const QString &pattern);
-    int listCount() const { return int(m_shown.size()); }
-
+    int listCount() const { return m_model.count(); }
     // Entry i; the empty string at or past the end of the list.
-    Q_INVOKABLE QString List(int i) const;
-    // Entry i as the exact bytes the folder holds; empty at or past the end.
-    QByteArray listBytes(int i) const;
-    // The same without a copy: good until the folder is read again.
-    QByteArrayView listBytesView(int i) const;
-    // Which folder the list was read from.
-    FolderIdentity folderIdentity() const;
-    // Every name the folder held when it was read, as bytes: the listed files and all the
-    // list leaves out (dot files, files the pattern hides, folders).
-    const QSet<QByteArray> &folderEntries() const;
-    // What the folder's disk does with names (whether it folds case, whether it has the names
-    // of FAT), learnt from the disk once for each reading of the folder.
-    const DiskRules &diskRules() const;
-    // The foldedName of every name the folder held when it was read, for a disk that folds case.
-    const QSet<QByteArray> &foldedEntries() const;
-    // The start of a forecast of a rename pass over this list: the folder's entries, the list
-    // and its disk's rules as the pass will meet them. Good while the list is not read again.
-    std::unique_ptr<PassForecast> newForecast() const;
-    // Goes up each time the list's entries change (a reading, a new pattern).
-    int generation() const { return m_generation; }
-    // Whether name (as bytes) is one of the list's entries.
-    bool isListed(const QByteArray &name) const;
+    Q_INVOKABLE QString List(int i) const { return m_model.name(i); }
     // Reads the folder again.
     Q_INVOKABLE SysError Refresh();
+
+    // The list itself: its names as bytes, its folder, its disk's rules, the forecasts of a pass.
+    const FileListModel &model() const { return m_model; }
 
 Q_SIGNALS:
     void pathChanged();
     void patternChanged();
 
 private:
-    struct Entry {
-        size_t keyAt = 0; // where its natural sort key lies in m_keys
-        quint32 keyLength = 0;
-        quint32 entry = 0; // its entry in m_listing
-    };
-    // The name of m_files[file] exactly as the folder holds it.
-    QByteArrayView bytesOf(size_t file) const { return m_listing->bytes(m_listing->entries[m_files[file].entry]); }
-    // The name of m_files[file] as text: kept for a list the table holds, else decoded now.
-    QString nameOf(size_t file) const { return m_names.empty() ? decodeFileName(bytesOf(file)) : m_names[file]; }
-    SysError read(const QString &path, bool force);
-    void filter();
-    // Puts the files [first, last) index in natural order from first to middle, the ones
-    // after middle following in no particular order.
-    void sortByName(std::vector<int>::iterator first, std::vector<int>::iterator middle,
-                    std::vector<int>::iterator last) const;
-
-    QString m_path;
-    QString m_pattern = QStringLiteral("*");
-    NamePattern m_matcher;
-    std::shared_ptr<const FolderListing> m_listing; // what m_files was built from
-    mutable std::shared_ptr<const FolderListing> m_entriesOf; // the listing m_entries was made of
-    mutable QSet<QByteArray> m_entries;
-    mutable std::shared_ptr<const FolderListing> m_rulesOf; // the listing m_rules was learnt with
-    mutable DiskRules m_rules;
-    mutable std::shared_ptr<const FolderListing> m_foldedEntriesOf;
-    mutable QSet<QByteArray> m_foldedEntries;
-    mutable QSet<QByteArray> m_listed; // the bytes of the entries shown, made when first asked
-    mutable bool m_listedKnown = false;
-    int m_generation = 0;
-    // Every listed file; in natural order unless there are more than the name table holds,
-    // and then only the matching files the table can show are put in order, in m_shown.
-    std::vector<Entry> m_files;
-    bool m_filesInOrder = true;
-    std::string m_keys;        // the natural sort keys of m_files, one after another
-    std::vector<QString> m_folded; // m_files' names case-folded, made when a pattern first needs them
-    // m_files' names decoded, made with the list; empty for a list too long for the table,
-    // which is refused, and whose names are decoded as they are shown.
-    std::vector<QString> m_names;
-    std::vector<int> m_shown;  // indexes into m_files that match
+    FileListModel m_model;
 };
 
 } // namespace tolvane

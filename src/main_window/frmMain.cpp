@@ -449,25 +449,21 @@ void frmMain::Form_Load()
 QString frmMain::firstFolder()
 {
     if (!m_startFolder.isEmpty()) {
-        const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(m_startFolder));
         const QList<Volume> volumes = volumeProvider().volumes();
-        const int place = volumeForPath(volumes, folder);
-        const SysError error = place < 0
-            ? SysError{ErrorNumber::PathNotFound, errorDescription(ErrorNumber::PathNotFound)}
-            : checkFolder(folder);
-        if (error) {
-            reportLoadError(error);
+        const StartPlace start = startPlace(m_startFolder, volumes);
+        if (start.error) {
+            reportLoadError(start.error);
         } else {
             // The place is chosen as the current one is at design time, before any load: no
             // Change runs for it.
             const QSignalBlocker driveBlocker(Drive1);
             const QSignalBlocker folderBlocker(Dir1);
-            const QString drive = driveString(volumes[place]);
+            const QString drive = driveString(volumes[start.place]);
             Drive1->setDrive(drive);
             // Should the place be unreadable, the load that follows reports it.
-            if (Dir1->root() != volumes[place].root)
+            if (Dir1->root() != volumes[start.place].root)
                 (void)Dir1->setPath(drive);
-            return folder;
+            return start.folder;
         }
     }
     QString root = driveRoot(Drive1->drive());
@@ -582,13 +578,14 @@ void frmMain::updateMarks()
     table.count = tableCount(File1->listCount());
     table.newNames = &NewNames;
     table.extensions = chkHideExt->isChecked() ? &FileExts : nullptr;
-    table.current = [list = File1](int i) { return list->List(i); };
-    table.currentBytes = [list = File1](int i) { return list->listBytesView(i); };
-    table.inFolder = [list = File1](const QByteArray &name) { return list->folderEntries().contains(name); };
-    table.isListed = [list = File1](const QByteArray &name) { return list->isListed(name); };
-    table.rules = File1->diskRules();
-    table.inFolderFolded = [list = File1](const QByteArray &key) { return list->foldedEntries().contains(key); };
-    table.listRevision = File1->generation();
+    const FileListModel *list = &File1->model();
+    table.current = [list](int i) { return list->name(i); };
+    table.currentBytes = [list](int i) { return list->bytesView(i); };
+    table.inFolder = [list](const QByteArray &name) { return list->folderEntries().contains(name); };
+    table.isListed = [list](const QByteArray &name) { return list->isListed(name); };
+    table.rules = list->diskRules();
+    table.inFolderFolded = [list](const QByteArray &key) { return list->foldedEntries().contains(key); };
+    table.listRevision = list->generation();
 
     std::vector<QString> page(NewNames.begin() + first, NewNames.begin() + first + kPageRows);
     storePage(txtNewNames->text(), page, 0, restoreName);
@@ -803,65 +800,12 @@ void frmMain::cmdRename_Click()
 {
     ReadNewNames();
     const bool hidden = chkHideExt->isChecked();
-    if (hidden)
-        SetFileExt();
-    RefreshList();
-    Directory = Dir1->path();
-    if (!Directory.endsWith(QLatin1Char('/')))
-        Directory += QLatin1Char('/');
-    Abort = false;
-    const auto [toRename, toFail] = markedRows();
-    if (showMessage(this, renameConfirmText(toRename, toFail), QStringLiteral("Rename Files"),
-                    MessageButtons::OkCancel) != MessageAnswer::Ok) {
-        if (hidden) {
-            // Back in line with the option: the table holds bare names while it is set.
-            GetFileExt();
+    if (!confirmAndRename(hidden)) {
+        // Back in line with the option: the table holds bare names while it is set.
+        if (hidden)
             RefreshList();
-        }
         return;
     }
-
-    {
-        const OverrideCursor busy(Qt::WaitCursor);
-        // The plan goes to the journal before the first rename, so that the pass can be
-        // undone, and recovered should it be cut short.
-        std::vector<PlannedRename> planned;
-        for (int i = 0; i < NameCount; ++i) {
-            const RenameRow row = passRow(i);
-            if (row.current != row.newName)
-                planned.push_back({QByteArray(row.currentBytes.constData(), row.currentBytes.size()),
-                                   encodeFileName(row.newName)});
-        }
-        JournalWriter journal;
-        if (!planned.empty()) {
-            if (const SysError error = journal.begin(m_history.journalDir(), Directory, File1->folderIdentity(), planned)) {
-                const OverrideCursor arrow(Qt::ArrowCursor);
-                showMessage(this, QStringLiteral("No file was renamed.\r\n\r\n") + error.description,
-                            QStringLiteral("Rename Files"), MessageButtons::Ok);
-                if (hidden) {
-                    GetFileExt();
-                    RefreshList();
-                }
-                return;
-            }
-        }
-        m_passJournal = &journal;
-        m_passRow = 0;
-        m_renameFolder.emplace(Directory, File1->folderIdentity());
-        if (journal.isOpen())
-            m_renameFolder->setPlaceholderObserver(placeholderJournal(journal));
-        const auto closeFolder = qScopeGuard([this] {
-            m_renameFolder.reset();
-            m_passJournal = nullptr;
-        });
-        Abort = renamePass(NameCount, [this](int i) { return passRow(i); }, renameInFolder(),
-                           {[this](int i, const SysError &error) { return goOnAfterFailure(i, error); }, {}});
-        journal.finish();
-    }
-    // Should the reload below fail, the table still holds bare names, as the option says.
-    if (hidden)
-        GetFileExt();
-
     // A folder that cannot be read again is reported by the load that follows.
     (void)File1->Refresh();
     ChangeDir();
@@ -869,9 +813,59 @@ void frmMain::cmdRename_Click()
     updateUndo();
 }
 
+// Asks once, then runs the pass over the table's whole names; false when it did not run. The
+// table holds bare names again on return while the extensions are hidden, so that should the
+// reload after the pass fail, it still holds what the option says.
+bool frmMain::confirmAndRename(bool hidden)
+{
+    const WholeNamesForPass whole(NewNames, FileExts, NameCount, hidden);
+    RefreshList();
+    Directory = Dir1->path();
+    if (!Directory.endsWith(QLatin1Char('/')))
+        Directory += QLatin1Char('/');
+    Abort = false;
+    const auto [toRename, toFail] = markedRows();
+    if (showMessage(this, renameConfirmText(toRename, toFail), QStringLiteral("Rename Files"),
+                    MessageButtons::OkCancel) != MessageAnswer::Ok)
+        return false;
+
+    const OverrideCursor busy(Qt::WaitCursor);
+    // The plan goes to the journal before the first rename, so that the pass can be
+    // undone, and recovered should it be cut short.
+    std::vector<PlannedRename> planned;
+    for (int i = 0; i < NameCount; ++i) {
+        const RenameRow row = passRow(i);
+        if (row.current != row.newName)
+            planned.push_back({QByteArray(row.currentBytes.constData(), row.currentBytes.size()),
+                               encodeFileName(row.newName)});
+    }
+    JournalWriter journal;
+    if (!planned.empty()) {
+        if (const SysError error = journal.begin(m_history.journalDir(), Directory, File1->model().folderIdentity(), planned)) {
+            const OverrideCursor arrow(Qt::ArrowCursor);
+            showMessage(this, QStringLiteral("No file was renamed.\r\n\r\n") + error.description,
+                        QStringLiteral("Rename Files"), MessageButtons::Ok);
+            return false;
+        }
+    }
+    m_passJournal = &journal;
+    m_passRow = 0;
+    m_renameFolder.emplace(Directory, File1->model().folderIdentity());
+    if (journal.isOpen())
+        m_renameFolder->setPlaceholderObserver(placeholderJournal(journal));
+    const auto closeFolder = qScopeGuard([this] {
+        m_renameFolder.reset();
+        m_passJournal = nullptr;
+    });
+    Abort = renamePass(NameCount, [this](int i) { return passRow(i); }, renameInFolder(),
+                       {[this](int i, const SysError &error) { return goOnAfterFailure(i, error); }, {}});
+    journal.finish();
+    return true;
+}
+
 void frmMain::cmdUndo_Click()
 {
-    if (m_history.undo(this, Dir1->path(), File1->folderIdentity())) {
+    if (m_history.undo(this, Dir1->path(), File1->model().folderIdentity())) {
         (void)File1->Refresh();
         ChangeDir();
         RefreshList();
@@ -888,7 +882,7 @@ void frmMain::updateUndo()
 // renamed, and how many will fail.
 std::pair<int, int> frmMain::markedRows() const
 {
-    const std::unique_ptr<PassForecast> root = File1->newForecast();
+    const std::unique_ptr<PassForecast> root = File1->model().newForecast();
     PassForecast &forecast = *root;
     forecast.reserve(NameCount);
     int toRename = 0;
@@ -905,7 +899,7 @@ RenameRow frmMain::passRow(int i) const
 {
     // The listed name's bytes are lent, not copied: a row is renamed before anything can
     // read the folder again (a failure's prompt comes after its row is done).
-    const QByteArrayView bytes = File1->listBytesView(i);
+    const QByteArrayView bytes = File1->model().bytesView(i);
     return {File1->List(i), QByteArray::fromRawData(bytes.data(), bytes.size()), NewNames[size_t(i)]};
 }
 

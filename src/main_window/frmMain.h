@@ -92,6 +92,7 @@ private:
     void cmdCase_Click();
     void reportPatternLimit(const std::vector<int> &rows);
     void cmdRename_Click();
+    bool confirmAndRename(bool hidden);
     void cmdUndo_Click();
     void cmdHelp_Click();
 

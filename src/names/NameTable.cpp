@@ -43,4 +43,18 @@ void joinExtensions(std::vector<QString> &names, const std::vector<QString> &ext
         names[size_t(i)] = joinExtension(names[size_t(i)], extensions[size_t(i)]);
 }
 
+WholeNamesForPass::WholeNamesForPass(std::vector<QString> &names, std::vector<QString> &extensions, int count,
+                                     bool hidden)
+    : m_names(names), m_extensions(extensions), m_count(count), m_hidden(hidden)
+{
+    if (m_hidden)
+        joinExtensions(m_names, m_extensions, m_count);
+}
+
+WholeNamesForPass::~WholeNamesForPass()
+{
+    if (m_hidden)
+        splitExtensions(m_names, m_extensions, m_count);
+}
+
 } // namespace tolvane

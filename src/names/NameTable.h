@@ -28,4 +28,23 @@ void splitExtensions(std::vector<QString> &names, std::vector<QString> &extensio
 // Puts the extensions of rows 0 to count - 1 back behind the names.
 void joinExtensions(std::vector<QString> &names, const std::vector<QString> &extensions, int count);
 
+// While it lives, rows 0 to count - 1 of names are whole names, as a rename pass takes them:
+// with the extensions hidden, each row's extension is put back behind its name when it is
+// made and split off again when it goes, however the pass ends (refused, cancelled or run),
+// so that the table holds bare names again as the option says. With them shown it does nothing.
+class WholeNamesForPass
+{
+public:
+    WholeNamesForPass(std::vector<QString> &names, std::vector<QString> &extensions, int count, bool hidden);
+    ~WholeNamesForPass();
+    WholeNamesForPass(const WholeNamesForPass &) = delete;
+    WholeNamesForPass &operator=(const WholeNamesForPass &) = delete;
+
+private:
+    std::vector<QString> &m_names;
+    std::vector<QString> &m_extensions;
+    int m_count;
+    bool m_hidden;
+};
+
 } // namespace tolvane

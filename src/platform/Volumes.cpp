@@ -1,6 +1,9 @@
 #include "platform/Volumes.h"
 
+#include "platform/FolderListing.h"
 #include "platform/SystemVolumeProvider.h"
+
+#include <QDir>
 
 #include <mutex>
 
@@ -97,6 +100,18 @@ int volumeForPath(const QList<Volume> &volumes, const QString &path)
             best = i;
     }
     return best;
+}
+
+StartPlace startPlace(const QString &startFolder, const QList<Volume> &volumes)
+{
+    StartPlace start;
+    start.folder = QDir::cleanPath(QDir::current().absoluteFilePath(startFolder));
+    const int place = volumeForPath(volumes, start.folder);
+    start.error = place < 0 ? SysError{ErrorNumber::PathNotFound, errorDescription(ErrorNumber::PathNotFound)}
+                            : checkFolder(start.folder);
+    if (!start.error)
+        start.place = place;
+    return start;
 }
 
 } // namespace tolvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SysError.h"
+
 #include <QList>
 #include <QString>
 
@@ -56,5 +58,16 @@ QString fallbackDrive(const QString &lastDrive, const QList<Volume> &volumes);
 bool pathIsWithin(const QString &path, const QString &root);
 // Of the given volumes, the one whose root is the longest prefix of path; -1 when none.
 int volumeForPath(const QList<Volume> &volumes, const QString &path);
+
+// Where start-up opens a start folder given on the command line (absolute, or relative to
+// the working folder): the folder as a clean absolute path, in the place of volumes that
+// holds it (volumeForPath). When no place holds it or it cannot be opened, error says so (as
+// a load would report it) and place is -1.
+struct StartPlace {
+    QString folder;
+    int place = -1;
+    SysError error;
+};
+StartPlace startPlace(const QString &startFolder, const QList<Volume> &volumes);
 
 } // namespace tolvane

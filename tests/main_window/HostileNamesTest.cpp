@@ -66,7 +66,7 @@ TEST_F(HostileNames, EveryFileKeepsItsOwnNameOrGetsExactlyTheOneItWasGiven)
     ASSERT_EQ(newLines().size(), 21);
     int plainRow = -1;
     for (int i = 0; i < window->NameCount; ++i) {
-        const QByteArray bytes = window->File1->listBytes(i);
+        const QByteArray bytes = window->File1->model().bytes(i);
         EXPECT_EQ(encodeFileName(window->NewNames[size_t(i)]), bytes);
         if (bytes == "line\nbreak.txt") {
             EXPECT_EQ(oldLines()[i], QStringLiteral("line\u240Abreak.txt"));
@@ -86,7 +86,7 @@ TEST_F(HostileNames, EveryFileKeepsItsOwnNameOrGetsExactlyTheOneItWasGiven)
     pressKey(Qt::Key_PageDown);
     for (int i = 0; i < window->NameCount; ++i) {
         if (i != plainRow) {
-            EXPECT_EQ(encodeFileName(window->NewNames[size_t(i)]), window->File1->listBytes(i)) << i;
+            EXPECT_EQ(encodeFileName(window->NewNames[size_t(i)]), window->File1->model().bytes(i)) << i;
         }
     }
 
@@ -112,7 +112,7 @@ TEST_F(HostileNames, EditsKeepTheHiddenCharactersTheyDidNotTouch)
     a.createRawFile("line\nbreak.txt");
     a.createRawFile("bad\xff\xfe utf8.txt");
     start();
-    ASSERT_EQ(window->File1->listBytes(0), QByteArray("bad\xff\xfe utf8.txt"));
+    ASSERT_EQ(window->File1->model().bytes(0), QByteArray("bad\xff\xfe utf8.txt"));
 
     // By hand: the visible part is changed, the line break stays a line break.
     QStringList page = newLines();

@@ -1,4 +1,5 @@
 #include "names/ExtensionSplit.h"
+#include "names/NameTable.h"
 
 #include "QtPrinters.h"
 
@@ -67,3 +68,32 @@ TEST(JoinExtension, AddsTheDotOnlyWhenThereIsAnExtension)
 }
 
 } // namespace
+
+// A rename pass sees whole names while its extensions are hidden, and the table holds bare
+// names again afterwards, whatever the pass did to the rows it was given; shown extensions
+// are left alone.
+TEST(WholeNamesForPass, PutsHiddenExtensionsBackForThePassAndTakesThemOffAfter)
+{
+    std::vector<QString> names{QStringLiteral("song"), QStringLiteral("notes"), QStringLiteral("README"),
+                               QStringLiteral("not in use")};
+    std::vector<QString> extensions{QStringLiteral("mp3"), QStringLiteral("txt"), QString(), QStringLiteral("x")};
+    {
+        const WholeNamesForPass whole(names, extensions, 3, true);
+        EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("song.mp3"), QStringLiteral("notes.txt"),
+                                               QStringLiteral("README"), QStringLiteral("not in use")}));
+        names[1] = QStringLiteral("Notes 2026.md");
+    }
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("song"), QStringLiteral("Notes 2026"), QStringLiteral("README"),
+                                           QStringLiteral("not in use")}));
+    EXPECT_EQ(extensions[1], QStringLiteral("md"));
+
+    std::vector<QString> shown{QStringLiteral("song.mp3")};
+    std::vector<QString> none{QString()};
+    {
+        const WholeNamesForPass whole(shown, none, 1, false);
+        EXPECT_EQ(shown[0], QStringLiteral("song.mp3"));
+    }
+    EXPECT_EQ(shown[0], QStringLiteral("song.mp3"));
+    EXPECT_EQ(none[0], QString());
+}
+

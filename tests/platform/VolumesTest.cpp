@@ -1,5 +1,7 @@
 #include "platform/Volumes.h"
 
+#include "TestDir.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -85,6 +87,39 @@ TEST(Volumes, VolumeForPathPicksTheLongestRoot)
     EXPECT_EQ(volumeForPath(volumes, QStringLiteral("/media/diskette")), 1);
     EXPECT_EQ(volumeForPath(volumes, QStringLiteral("relative/path")), -1);
     EXPECT_EQ(volumeForPath({}, QStringLiteral("/home")), -1);
+}
+
+// A start folder opens in the place with the longest root that holds it, given absolute or
+// relative to the working folder; one outside every place, missing, or a file is not found.
+TEST(Volumes, StartPlaceIsTheFolderInThePlaceThatHoldsIt)
+{
+    const TestDir outer;
+    const TestDir elsewhere;
+    outer.createFolder(QStringLiteral("stick/photos"));
+    outer.createFile(QStringLiteral("notes.txt"));
+    const QList<Volume> volumes = {{outer.path(), QStringLiteral("Home")},
+                                   {outer.filePath(QStringLiteral("stick")), QStringLiteral("Stick")}};
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(outer.path()));
+    const struct {
+        QString given;
+        QString folder;
+        int place;
+    } rows[] = {
+        {outer.filePath(QStringLiteral("stick/photos/")), outer.filePath(QStringLiteral("stick/photos")), 1},
+        {QStringLiteral("./stick/../stick"), outer.filePath(QStringLiteral("stick")), 1},
+        {QStringLiteral("."), outer.path(), 0},
+        {QStringLiteral("missing"), outer.filePath(QStringLiteral("missing")), -1},
+        {QStringLiteral("notes.txt"), outer.filePath(QStringLiteral("notes.txt")), -1},
+        {elsewhere.path(), elsewhere.path(), -1},
+    };
+    for (const auto &row : rows) {
+        const StartPlace start = startPlace(row.given, volumes);
+        EXPECT_EQ(start.folder, row.folder) << row.given.toStdString();
+        EXPECT_EQ(start.place, row.place) << row.given.toStdString();
+        EXPECT_EQ(start.error.number, row.place < 0 ? ErrorNumber::PathNotFound : 0) << row.given.toStdString();
+    }
+    QDir::setCurrent(previous);
 }
 
 TEST(Volumes, ProviderCanBeReplacedAndRestored)

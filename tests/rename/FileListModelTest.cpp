@@ -1,6 +1,6 @@
 #include "TestDir.h"
 
-#include "main_window/FileList.h"
+#include "rename/FileListModel.h"
 #include "names/NameCodec.h"
 #include "names/NameLimits.h"
 #include "names/NaturalOrder.h"
@@ -9,21 +9,36 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <QFile>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 using namespace tolvane;
 
 namespace {
 
+// Folders read as they are, every time, and no disk rules: the list's own behaviour alone.
+FolderSource plainFolders()
+{
+    return {[](const QString &path, bool, SysError *error) -> std::shared_ptr<const FolderListing> {
+                auto listing = std::make_shared<FolderListing>(listFolder(path));
+                if (listing->error) {
+                    *error = listing->error;
+                    return nullptr;
+                }
+                return listing;
+            },
+            {}};
+}
+
 // The list's first count entries.
-QStringList firstEntries(const FileList &list, int count)
+QStringList firstEntries(const FileListModel &list, int count)
 {
     QStringList entries;
     for (int i = 0; i < count; ++i)
-        entries.append(list.List(i));
+        entries.append(list.name(i));
     return entries;
 }
 
@@ -37,7 +52,7 @@ QStringList naturallySorted(QStringList names)
 // A folder longer than the name table is put in order only as far as the table reaches; a
 // filter that leaves fewer files must still give all of them in order, and the whole list
 // again after it.
-TEST(FileListOrder, AFolderOverTheTableBeginsWithItsFirstNamesInOrder)
+TEST(FileListModelOrder, AFolderOverTheTableBeginsWithItsFirstNamesInOrder)
 {
     TestDir dir;
     QStringList names;
@@ -52,9 +67,9 @@ TEST(FileListOrder, AFolderOverTheTableBeginsWithItsFirstNamesInOrder)
     dir.createFiles(names);
     const QStringList sorted = naturallySorted(names);
 
-    FileList list;
-    list.setPath(dir.path());
-    ASSERT_EQ(list.listCount(), names.size());
+    FileListModel list(plainFolders());
+    ASSERT_FALSE(list.read(dir.path()));
+    ASSERT_EQ(list.count(), names.size());
     EXPECT_EQ(firstEntries(list, kTableRows), sorted.mid(0, kTableRows));
 
     list.setPattern(QStringLiteral("*7.mp3"));
@@ -63,11 +78,11 @@ TEST(FileListOrder, AFolderOverTheTableBeginsWithItsFirstNamesInOrder)
         if (name.endsWith(QStringLiteral("7.mp3"), Qt::CaseInsensitive))
             matching.append(name);
     }
-    ASSERT_EQ(list.listCount(), matching.size());
+    ASSERT_EQ(list.count(), matching.size());
     EXPECT_EQ(firstEntries(list, int(matching.size())), matching);
 
     list.setPattern(QStringLiteral("*"));
-    ASSERT_EQ(list.listCount(), names.size());
+    ASSERT_EQ(list.count(), names.size());
     EXPECT_EQ(firstEntries(list, kTableRows), sorted.mid(0, kTableRows));
 }
 
@@ -79,11 +94,11 @@ struct OrderCase {
     std::vector<QByteArray> files;
 };
 
-class FileListFolderOrder : public ::testing::TestWithParam<OrderCase>
+class FileListModelFolderOrder : public ::testing::TestWithParam<OrderCase>
 {
 };
 
-TEST_P(FileListFolderOrder, ListsEveryFileInNaturalOrder)
+TEST_P(FileListModelFolderOrder, ListsEveryFileInNaturalOrder)
 {
     TestDir dir;
     QStringList names;
@@ -91,9 +106,9 @@ TEST_P(FileListFolderOrder, ListsEveryFileInNaturalOrder)
         dir.createRawFile(file);
         names.append(decodeFileName(file));
     }
-    FileList list;
-    list.setPath(dir.path());
-    ASSERT_EQ(list.listCount(), names.size());
+    FileListModel list(plainFolders());
+    ASSERT_FALSE(list.read(dir.path()));
+    ASSERT_EQ(list.count(), names.size());
     EXPECT_EQ(firstEntries(list, int(names.size())), naturallySorted(names));
 }
 
@@ -147,7 +162,7 @@ void PrintTo(const OrderCase &c, std::ostream *out)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Folders, FileListFolderOrder,
+    Folders, FileListModelFolderOrder,
     ::testing::Values(
         OrderCase{"OneFile", {"only.txt"}},
         OrderCase{"LongSharedBeginning", numbered("a rather long shared beginning of every name ", 60, ".mp3")},
@@ -163,5 +178,55 @@ INSTANTIATE_TEST_SUITE_P(
                                           "\xc3\x89" "cole", "ecole", "Zebra", "\xf0\x90\x90\x80 x", "\xf0\x90\x90\xa8 y"}},
         OrderCase{"SameNumbersOtherLengths", {"x 9", "x 10", "x 99", "x 100", "x 0", "x 00", "x 1000000000000", "x 999999999999"}}),
     [](const ::testing::TestParamInfo<OrderCase> &info) { return std::string(info.param.name); });
+
+
+// The list holds the folder's files and links to files, never its folders, links to folders
+// or dot files; a pattern narrows it without reading the folder again, and every change of
+// its entries is seen in its generation. A folder that cannot be read gives its error and
+// leaves the list as it was.
+TEST(FileListModel, HoldsTheFilesThePatternMatchesAndKeepsThemWhenAReadFails)
+{
+    TestDir dir;
+    dir.createFiles({QStringLiteral("b.MP3"), QStringLiteral("a.txt"), QStringLiteral(".hidden.mp3")});
+    dir.createFolder(QStringLiteral("folder.mp3"));
+    dir.createLink("b.MP3", "link to b.mp3");
+    dir.createLink("folder.mp3", "link to folder.mp3");
+    int reads = 0;
+    FolderSource counted = plainFolders();
+    FolderSource source{[&reads, read = counted.listing](const QString &path, bool force, SysError *error) {
+                            ++reads;
+                            return read(path, force, error);
+                        },
+                        {}};
+    FileListModel list(source);
+    ASSERT_FALSE(list.read(dir.path()));
+    EXPECT_EQ(firstEntries(list, 4), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.MP3"),
+                                                  QStringLiteral("link to b.mp3"), QString()}));
+    EXPECT_TRUE(list.isListed("link to b.mp3"));
+    EXPECT_FALSE(list.isListed("folder.mp3"));
+    EXPECT_TRUE(list.folderEntries().contains(".hidden.mp3"));
+    EXPECT_TRUE(list.folderEntries().contains("folder.mp3"));
+
+    const int generation = list.generation();
+    EXPECT_TRUE(list.setPattern(QStringLiteral("*.mp3")));
+    EXPECT_FALSE(list.setPattern(QStringLiteral("*.mp3")));
+    EXPECT_EQ(firstEntries(list, 3), (QStringList{QStringLiteral("b.MP3"), QStringLiteral("link to b.mp3"), QString()}));
+    EXPECT_EQ(list.bytes(0), QByteArray("b.MP3"));
+    EXPECT_FALSE(list.isListed("a.txt"));
+    EXPECT_GT(list.generation(), generation);
+    EXPECT_EQ(reads, 1);
+
+    const SysError error = list.read(dir.filePath(QStringLiteral("missing")));
+    EXPECT_EQ(error.number, ErrorNumber::PathNotFound);
+    EXPECT_EQ(list.path(), dir.path());
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.name(1), QStringLiteral("link to b.mp3"));
+
+    // Read again, it shows what the folder holds now.
+    dir.createFile(QStringLiteral("c.mp3"));
+    ASSERT_FALSE(list.read(dir.path(), true));
+    EXPECT_EQ(firstEntries(list, 3), (QStringList{QStringLiteral("b.MP3"), QStringLiteral("c.mp3"),
+                                                  QStringLiteral("link to b.mp3")}));
+}
 
 } // namespace
