@@ -9,7 +9,9 @@
 #include "main_window/NameBox.h"
 #include "platform/Volumes.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QTabBar>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include <unistd.h>
 
@@ -26,6 +29,16 @@ using namespace tolvane;
 
 namespace {
 
+// The tip a person sees when the pointer rests over the middle of widget; empty when none shows.
+QString toolTipShownOver(QWidget *widget)
+{
+    const QPoint middle = widget->rect().center();
+    QTest::mouseMove(widget, middle);
+    // The event goes up to the parents while none takes it; one that shows a tip takes it.
+    QHelpEvent hover(QEvent::ToolTip, middle, widget->mapToGlobal(middle));
+    QApplication::sendEvent(widget, &hover);
+    return hover.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+}
 
 } // namespace
 
@@ -62,7 +75,11 @@ TEST_F(MainWindow, StartsAtTheRootOfTheCurrentPlaceWithItsDesignTimeSettings)
     // more for a row below the foot for Undo last rename.
     EXPECT_EQ(window->size(), QSize(640, 516));
 
-    // Every named control can be found by its name, with its caption and tooltip.
+    // What a person reads on the window, and sees on hovering each control: on the panel its
+    // tab shows (clicked as a person clicks it), the control is on screen with its caption,
+    // and hovering it shows its tip, or none.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const struct {
         const char *name;
         const char *caption;
@@ -91,9 +108,15 @@ TEST_F(MainWindow, StartsAtTheRootOfTheCurrentPlaceWithItsDesignTimeSettings)
     for (const auto &control : controls) {
         auto *widget = window->findChild<QWidget *>(QLatin1String(control.name));
         ASSERT_NE(widget, nullptr) << control.name;
-        QString caption = widget->property("text").toString();
-        EXPECT_EQ(caption, QLatin1String(control.caption)) << control.name;
-        EXPECT_EQ(widget->toolTip(), QLatin1String(control.tip)) << control.name;
+        for (int k = 1; k <= 4; ++k) {
+            if (window->fraTab[size_t(k)]->isAncestorOf(widget)) {
+                QTabBar *tabs = window->tabMain->tabBar();
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(k - 1).center());
+            }
+        }
+        EXPECT_TRUE(widget->isVisible()) << control.name;
+        EXPECT_EQ(widget->property("text").toString(), QLatin1String(control.caption)) << control.name;
+        EXPECT_EQ(toolTipShownOver(widget), QLatin1String(control.tip)) << control.name;
     }
     for (const char *name : {"Dir1", "Drive1", "File1", "txtOldNames", "txtNewNames", "vscOffset",
                              "tabMain", "fraTab(1)", "fraTab(2)", "fraTab(3)", "Picture1",
@@ -343,6 +366,9 @@ TEST_F(MainWindow, TenThousandFilesLoadAndOneMoreIsRefused)
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Whoops!|Error 9\r\n")));
+    // It says what the limit is, and how to narrow the folder.
+    EXPECT_TRUE(shown.first().contains(u"10,000")) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(u"*.mp3")) << shown.first().toStdString();
     EXPECT_EQ(window->File1->listCount(), 10001);
     EXPECT_EQ(window->NameCount, 10000);
     EXPECT_EQ(window->vscOffset->maximum(), 9979);

@@ -1,6 +1,7 @@
 // The rename command of the window, on real folders: the page stored first, hidden extensions
-// put back, the confirmation and the prompts it shows, and the reload after it. (The pass's
-// own cases are the rename tests, run without a window.)
+// put back, the confirmation and the prompts it shows, and the reload after it. What the pass
+// does with each kind of row (swaps, cycles, names taken or not allowed) is the rename tests'
+// table, run without a window; the window's cases keep to what the window adds.
 #include "FolderTree.h"
 #include "PageLines.h"
 #include "WindowFixture.h"
@@ -99,11 +100,7 @@ std::vector<RenameCase> renameCases()
 {
     const auto s = [](const char *text) { return QString::fromUtf8(text); };
     return {
-        {"NothingChanged", {s("a.txt"), s("b.txt"), s("c.txt")}, {s("a.txt"), s("b.txt"), s("c.txt")},
-         {s("a.txt = a.txt"), s("b.txt = b.txt"), s("c.txt = c.txt")}, {}},
-        {"Swap", {s("a.txt"), s("b.txt")}, {s("b.txt"), s("a.txt")},
-         {s("a.txt = a.txt"), s("b.txt = b.txt")},
-         {{s("a.txt"), s("b.txt"), kTaken}, {s("b.txt"), s("a.txt"), kTaken}}},
+        // Cancel at a prompt stops the pass, and the folder is read again all the same.
         {"CancelStopsThePass", {s("a.txt"), s("b.txt"), s("c.txt"), s("d.txt")},
          {s("a2.txt"), s("c.txt"), s("c2.txt"), s("a2.txt")},
          {s("a2.txt = a.txt"), s("b.txt = b.txt"), s("c.txt = c.txt"), s("d.txt = d.txt")},
@@ -116,10 +113,12 @@ std::vector<RenameCase> renameCases()
           s("z"), s("z"), s("z"), s("z"), s("z"), s("z"), s("z"), s("z"), s("z"), s("z"), s("z"),
           s("z"), s("last.txt")},
          {s("a.txt = a.txt"), s("b2.txt = b.txt")}, {}},
-        // Renamed by the exact bytes listed; the prompt shows a stray byte as U+FFFD.
+        // The prompt names the files as the list shows them (a stray byte as U+FFFD) and says
+        // why; OK goes on with the next row.
         {"BytesThatAreNotUtf8", {raw("caf\xe9.txt"), raw("na\xefve.txt")}, {s("cafe.txt"), s("cafe.txt")},
          {s("cafe.txt = ") + raw("caf\xe9.txt"), raw("na\xefve.txt = na\xefve.txt")},
          {{s("na\xef\xbf\xbdve.txt"), s("cafe.txt"), kTaken}}},
+        // A file gone since the load is said to be not found, and the reload shows it gone.
         {"DeletedAfterLoad", {s("a.txt"), s("b.txt"), s("c.txt")}, {s("a2.txt"), s("b2.txt"), s("c2.txt")},
          {s("a2.txt = a.txt"), s("c2.txt = c.txt")}, {{s("b.txt"), s("b2.txt"), kGone}}, {}, {s("b.txt")}},
     };

@@ -1,22 +1,54 @@
 #include "platform/SysError.h"
 
+#include "TestDir.h"
+#include "platform/FolderListing.h"
+
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cerrno>
 
 using namespace tolvane;
 
-TEST(SysError, DescriptionsForEachNumber)
+// The words a user reads in a load's box come from what the system answers for real folders:
+// a folder that is missing, or is a file, is not found; one that may not be read is denied;
+// a place whose root has gone is an unavailable device.
+TEST(SysError, RealFoldersThatCannotBeOpenedGiveTheWordsTheUserReads)
 {
-    const QString tooMany = errorDescription(ErrorNumber::SubscriptOutOfRange);
-    EXPECT_TRUE(tooMany.contains(u"10,000")) << tooMany.toStdString();
-    EXPECT_TRUE(tooMany.contains(u"*.mp3")) << tooMany.toStdString();
-    EXPECT_EQ(errorDescription(68), u"Device unavailable");
-    EXPECT_EQ(errorDescription(70), u"Permission denied");
-    EXPECT_EQ(errorDescription(75), u"Path/File access error");
-    EXPECT_EQ(errorDescription(76), u"Path not found");
-    EXPECT_TRUE(errorDescription(0).isEmpty());
-    EXPECT_TRUE(errorDescription(5).isEmpty());
+    const TestDir dir;
+    dir.createFile(QStringLiteral("notes.txt"));
+    struct Row {
+        QString path;
+        bool atDriveRoot;
+        int number;
+        QString words;
+    };
+    QList<Row> rows{
+        {dir.filePath(QStringLiteral("missing")), false, 76, QStringLiteral("Path not found")},
+        {dir.filePath(QStringLiteral("missing/deeper")), false, 76, QStringLiteral("Path not found")},
+        {dir.filePath(QStringLiteral("notes.txt")), false, 76, QStringLiteral("Path not found")},
+        {dir.filePath(QStringLiteral("missing")), true, 68, QStringLiteral("Device unavailable")},
+    };
+    if (geteuid() != 0) {
+        dir.createFolder(QStringLiteral("locked"));
+        ASSERT_TRUE(QFile::setPermissions(dir.filePath(QStringLiteral("locked")), QFileDevice::Permissions()));
+        rows.append({dir.filePath(QStringLiteral("locked")), false, 70, QStringLiteral("Permission denied")});
+    }
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.path.toStdString());
+        for (const SysError &error : {listFolder(row.path, row.atDriveRoot).error, checkFolder(row.path, row.atDriveRoot)}) {
+            EXPECT_EQ(error.number, row.number);
+            EXPECT_EQ(error.description, row.words);
+        }
+    }
+    QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A folder that can be read gives no error at all.
+    EXPECT_FALSE(bool(listFolder(dir.path()).error));
+    EXPECT_FALSE(bool(checkFolder(dir.path())));
 }
 
 TEST(SysError, ErrnoMapping)
