@@ -1,13 +1,16 @@
 // Natural order is a total order: antisymmetric, zero only for equal names, transitive, the
-// same whether names are folded on the fly or before, and names that fold alike are ordered
-// by their code units. Folding itself agrees with Qt's wherever a name is valid UTF-16.
+// same as the order of the names' sort keys (then their code units) that the file list sorts
+// by, and names that fold alike are ordered by their code units. Folding itself agrees with Qt's wherever a name is valid UTF-16.
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 
 #include "names/CaseFold.h"
 #include "names/NaturalOrder.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <string>
 
 using namespace tolvane;
 
@@ -30,6 +33,17 @@ int plainOrder(const QString &a, const QString &b)
     return sign(static_cast<int>(a.size() - b.size()));
 }
 
+// The order of two names by their sort keys, as the file list sorts them.
+int keyOrder(const std::string &keyA, const QString &a, const std::string &keyB, const QString &b)
+{
+    const int order = std::memcmp(keyA.data(), keyB.data(), std::min(keyA.size(), keyB.size()));
+    if (order != 0)
+        return sign(order);
+    if (keyA.size() != keyB.size())
+        return keyA.size() < keyB.size() ? -1 : 1;
+    return sign(compareCodeUnits(a, b));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -38,8 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QStringView alphabet(kAlphabet, std::size(kAlphabet));
     const std::array<QString, 3> names{input.name(10, alphabet), input.name(10, alphabet), input.name(10, alphabet)};
     std::array<QString, 3> folded;
-    for (std::size_t i = 0; i < names.size(); ++i)
+    std::array<std::string, 3> keys;
+    for (std::size_t i = 0; i < names.size(); ++i) {
         folded[i] = foldCase(names[i]);
+        appendNaturalKey(folded[i], &keys[i]);
+    }
 
     for (std::size_t i = 0; i < names.size(); ++i) {
         FUZZ_CHECK(folded[i].size() == names[i].size());
@@ -54,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const int order = sign(naturalCompare(a, b));
             FUZZ_CHECK(order == -sign(naturalCompare(b, a)));
             FUZZ_CHECK((order == 0) == (a == b));
-            FUZZ_CHECK(order == sign(naturalCompareFolded(folded[i], a, folded[j], b)));
+            FUZZ_CHECK(order == keyOrder(keys[i], a, keys[j], b));
             if (folded[i] == folded[j])
                 FUZZ_CHECK(order == plainOrder(a, b));
             for (std::size_t k = 0; k < 3; ++k) {

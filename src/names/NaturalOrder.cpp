@@ -15,16 +15,10 @@ bool isDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
-// The two ways of reading a code unit for the main comparison: folded on the spot, or as it
-// is, for text that foldCase folded already.
+// A code unit for the main comparison: folded on the spot.
 struct FoldOnTheSpot
 {
     char32_t operator()(QStringView text, qsizetype i) const { return foldedUnitAt(text, i); }
-};
-
-struct AlreadyFolded
-{
-    char32_t operator()(QStringView text, qsizetype i) const { return text.utf16()[i]; }
 };
 
 int sign(bool less)
@@ -97,12 +91,6 @@ int compareCodeUnits(QStringView a, QStringView b)
 int naturalCompare(QStringView a, QStringView b)
 {
     const int order = compareRuns(a, b, FoldOnTheSpot());
-    return order != 0 ? order : compareCodeUnits(a, b);
-}
-
-int naturalCompareFolded(QStringView foldedA, QStringView a, QStringView foldedB, QStringView b)
-{
-    const int order = compareRuns(foldedA, foldedB, AlreadyFolded());
     return order != 0 ? order : compareCodeUnits(a, b);
 }
 

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 
 using namespace tolvane;
 
@@ -25,6 +28,18 @@ std::string keyOf(const QString &name)
     std::string key;
     appendNaturalKey(foldCase(name), &key);
     return key;
+}
+
+// Orders two names by their keys, as the file list does: bytewise, the shorter first when
+// one begins the other, then by their code units.
+int compareNaturalKeys(std::string_view keyA, QStringView a, std::string_view keyB, QStringView b)
+{
+    const int order = std::memcmp(keyA.data(), keyB.data(), std::min(keyA.size(), keyB.size()));
+    if (order != 0)
+        return order;
+    if (keyA.size() != keyB.size())
+        return keyA.size() < keyB.size() ? -1 : 1;
+    return compareCodeUnits(a, b);
 }
 
 int keyOrder(const QString &a, const QString &b)

@@ -37,7 +37,6 @@ TEST_P(NaturalOrder, ComparesNumbersByValueAndTextIgnoringCase)
     const QString b = QString::fromUtf16(GetParam().b);
     EXPECT_EQ(sign(naturalCompare(a, b)), GetParam().order);
     EXPECT_EQ(sign(naturalCompare(b, a)), -GetParam().order);
-    EXPECT_EQ(sign(naturalCompareFolded(foldCase(a), a, foldCase(b), b)), GetParam().order);
 }
 
 INSTANTIATE_TEST_SUITE_P(
