@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 
+#include <blkid/blkid.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -119,8 +120,31 @@ QByteArray mountField(const QByteArray &field)
     return out;
 }
 
-// The volume a device holds, by the names udev gives it: its UUID, else its label, else the
-// source it was mounted from (a device or an image file).
+// The UUID, else the label, that libblkid reads in the superblock of device (a device or an
+// image file, which must be readable); empty when it has neither.
+QByteArray volumeOnDisk(const QByteArray &device)
+{
+    QByteArray found;
+    blkid_probe probe = blkid_new_probe_from_filename(device.constData());
+    if (!probe)
+        return found;
+    blkid_probe_enable_superblocks(probe, 1);
+    blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_UUID | BLKID_SUBLKS_LABEL);
+    if (blkid_do_safeprobe(probe) == 0) {
+        const char *value = nullptr;
+        if (blkid_probe_lookup_value(probe, "UUID", &value, nullptr) == 0 && value && *value)
+            found = QByteArray("uuid:") + value;
+        else if (blkid_probe_lookup_value(probe, "LABEL", &value, nullptr) == 0 && value && *value)
+            found = QByteArray("label:") + value;
+    }
+    blkid_free_probe(probe);
+    return found;
+}
+
+// The volume a device holds, by the names udev gives it: its UUID, else its label; where
+// udev names nothing (no udev in a container, an image file), what its superblock says;
+// else the source it was mounted from. A device alone would take another card put in the
+// same reader (or on the same loop device) for the one a pass renamed on.
 QByteArray volumeName(const QByteArray &source)
 {
     char resolved[PATH_MAX];
@@ -146,6 +170,8 @@ QByteArray volumeName(const QByteArray &source)
         if (!found.isEmpty())
             return found;
     }
+    if (QByteArray found = volumeOnDisk(device); !found.isEmpty())
+        return found;
     return "source:" + device;
 }
 

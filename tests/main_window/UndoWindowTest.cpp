@@ -1,5 +1,7 @@
 // Undo last rename in the window, on real folders: the button, its question and report, a
-// restart in between, a second window while a pass runs, and journal files that do not read.
+// restart in between, a second window while a pass runs, journal files that do not read, and
+// an exFAT card pulled out and plugged in again between the rename and its undo.
+#include "DiskImage.h"
 #include "FolderTree.h"
 #include "PageLines.h"
 #include "RealMessageBox.h"
@@ -14,6 +16,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <utility>
 
 using namespace tolvane;
 using namespace Qt::StringLiterals;
@@ -191,6 +198,142 @@ TEST_F(UndoWindow, AJournalFileThatDoesNotReadIsToldAndLeftInPlace)
     window->cmdUndo->click();
     EXPECT_EQ(tree(a.path()), QStringList{u"b = a"_s});
     EXPECT_TRUE(messages().size() == 1);
+}
+
+// --- An exFAT card ------------------------------------------------------------------------
+
+// A card of photos on exFAT through exfat-fuse (mounted inside place A), renamed in one window;
+// then the window closes, the card is pulled out and plugged in again, and a new window undoes
+// the pass. The driver numbers files as it meets them, so the numbers the plan recorded are
+// gone: files are known by what the card keeps (size, times, the volume by its UUID).
+class UndoOnCard : public UndoWindow
+{
+protected:
+    void SetUp() override
+    {
+        UndoWindow::SetUp();
+        card = std::make_unique<DiskImage>(a, DiskImage::Kind::ExFat, 32);
+        if (!card->mounted())
+            GTEST_SKIP() << "no exFAT card here: " << card->why().toStdString();
+    }
+    void TearDown() override
+    {
+        UndoWindow::TearDown(); // the window lets go of the card first
+        card.reset();
+    }
+    QString dcim() const { return card->path() + u"/DCIM"_s; }
+
+    // IMG_0001.JPG … renamed to "Holiday 1.jpg" … in a window that then closes; the card
+    // is then plugged in again, its files met in reverse order. What each renamed file was
+    // numbered before is returned.
+    std::vector<std::pair<qulonglong, qulonglong>> renameThenPlugInAgain(int files)
+    {
+        std::vector<std::pair<qulonglong, qulonglong>> before;
+        EXPECT_TRUE(QDir().mkpath(dcim()));
+        QStringList newNames;
+        for (int i = 1; i <= files; ++i) {
+            const QString name = u"IMG_%1.JPG"_s.arg(i, 4, 10, QLatin1Char('0'));
+            QFile file(dcim() + u'/' + name);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(name.toUtf8());
+            newNames.append(u"Holiday %1.jpg"_s.arg(i));
+        }
+        start();
+        open(dcim());
+        renameTo(newNames);
+        for (const QString &name : newNames) {
+            struct stat st {};
+            EXPECT_EQ(::stat(QFile::encodeName(dcim() + u'/' + name).constData(), &st), 0);
+            before.emplace_back(st.st_dev, st.st_ino);
+        }
+        window.reset();
+        EXPECT_TRUE(card->unmount()) << card->why().toStdString();
+        EXPECT_TRUE(card->mount()) << card->why().toStdString();
+        for (int i = files; i >= 1; --i) {
+            struct stat st {};
+            ::stat(QFile::encodeName(dcim() + u"/Holiday %1.jpg"_s.arg(i)).constData(), &st);
+        }
+        return before;
+    }
+    // Whether any of the files now has another device or inode number than before.
+    bool numberedAgain(const std::vector<std::pair<qulonglong, qulonglong>> &before) const
+    {
+        for (size_t i = 0; i < before.size(); ++i) {
+            struct stat st {};
+            ::stat(QFile::encodeName(dcim() + u"/Holiday %1.jpg"_s.arg(i + 1)).constData(), &st);
+            if (std::pair<qulonglong, qulonglong>(st.st_dev, st.st_ino) != before[i])
+                return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<DiskImage> card;
+};
+
+TEST_F(UndoOnCard, EveryFileGoesBackAfterTheCardWasPluggedInAgain)
+{
+    const auto before = renameThenPlugInAgain(6);
+    ASSERT_TRUE(card->mounted());
+    EXPECT_TRUE(numberedAgain(before)) << "the card kept its numbers: this test shows less than it should";
+
+    start();
+    open(dcim());
+    ASSERT_TRUE(window->cmdUndo->isEnabled());
+    answer({MessageAnswer::Ok});
+    QTest::mouseClick(window->cmdUndo, Qt::LeftButton);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u"\n"_s).toStdString(); // the question only: nothing was left
+    EXPECT_TRUE(shown[0].contains(u"Undo the rename of 6 files made here"_s)) << shown[0].toStdString();
+    QStringList back;
+    for (int i = 1; i <= 6; ++i) {
+        const QString name = u"IMG_%1.JPG"_s.arg(i, 4, 10, QLatin1Char('0'));
+        back.append(name + u" = "_s + name);
+    }
+    EXPECT_EQ(tree(dcim()), back);
+    EXPECT_FALSE(window->cmdUndo->isEnabled());
+}
+
+TEST_F(UndoOnCard, AFileChangedWhileTheCardWasOutIsLeftAndTheReportSaysHowFilesWereKnown)
+{
+    renameThenPlugInAgain(3);
+    ASSERT_TRUE(card->mounted());
+    // Another computer edits one photo while the card is out.
+    QFile edited(dcim() + u"/Holiday 2.jpg"_s);
+    ASSERT_TRUE(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    edited.write("cropped");
+    edited.close();
+
+    start();
+    open(dcim());
+    answer({MessageAnswer::Ok, MessageAnswer::Ok});
+    window->cmdUndo->click();
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(shown[1].contains(u"Holiday 2.jpg: another program has renamed, replaced or removed it since"_s))
+        << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].contains(u"This disk does not keep a file's number, so files were known by their size and times."_s))
+        << shown[1].toStdString();
+    EXPECT_EQ(tree(dcim()), (QStringList{u"Holiday 2.jpg = cropped"_s, u"IMG_0001.JPG = IMG_0001.JPG"_s,
+                                         u"IMG_0003.JPG = IMG_0003.JPG"_s}));
+}
+
+TEST_F(UndoOnCard, AnotherCardWithTheSameFoldersIsNotTheOneRenamedOn)
+{
+    renameThenPlugInAgain(2);
+    ASSERT_TRUE(card->unmount()) << card->why().toStdString();
+    // Another card in the same reader: here, most likely the same loop device.
+    DiskImage other(b, DiskImage::Kind::ExFat, 32);
+    ASSERT_TRUE(other.mounted()) << other.why().toStdString();
+    const QString otherDcim = other.path() + u"/DCIM"_s;
+    ASSERT_TRUE(QDir().mkpath(otherDcim));
+    for (const QString &name : {u"Holiday 1.jpg"_s, u"Holiday 2.jpg"_s}) {
+        QFile file(otherDcim + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    start();
+    open(otherDcim);
+    EXPECT_FALSE(window->cmdUndo->isEnabled());
+    window.reset();
 }
 
 TEST_F(UndoWindow, TheButtonHidesNoOtherControl)

@@ -91,7 +91,8 @@ protected:
         for (const JournalSummary &summary : passes()) {
             if (summary.end != PassEnd::Undone && passOfFolder(summary.head, here)) {
                 LockedJournal journal;
-                EXPECT_FALSE(journal.open(summary));
+                const SysError error = journal.open(summary);
+                EXPECT_FALSE(error) << error.description.toStdString();
                 return undoPass(journal, folder(), identityOf(folder()));
             }
         }
@@ -277,8 +278,15 @@ void tellParentAndWait()
         ::pause();
 }
 
+// Whether a call moves or links a user's file to a private name (the probe of links links one
+// private name to another).
+bool toPrivateName(const char *from, const char *to)
+{
+    return QByteArrayView(to).startsWith(".tolvane-") && !QByteArrayView(from).startsWith(".tolvane-");
+}
+
 enum class KillPoint {
-    Parked,        // no no-replace renames, no links: the file is under its private name
+    Parked,        // no no-replace renames, links: the file is under its private name, not yet linked
     LinkedTwice,   // no no-replace renames: the new name is linked, the private name not yet gone
     AfterRenames,  // no-replace renames: between two rows, outcomes not yet written
     Reserved,      // neither: the new name is reserved by an empty file, the file not yet moved over it
@@ -295,13 +303,17 @@ RenameSyscalls callsKilledAt(KillPoint point)
     }
     switch (point) {
     case KillPoint::Parked:
-        calls.linkat = [](int, const char *, int, const char *, int) {
-            errno = EPERM;
-            return -1;
-        };
+        // The file may be parked by a rename or by a link; either way the pass dies with it
+        // under its private name.
         calls.renameat = [](int a, const char *from, int b, const char *to) {
             const int result = sys.renameat(a, from, b, to);
-            if (result == 0 && QByteArrayView(to).startsWith(".tolvane-") && --g_countdown == 0)
+            if (result == 0 && toPrivateName(from, to) && --g_countdown == 0)
+                tellParentAndWait();
+            return result;
+        };
+        calls.linkat = [](int a, const char *from, int b, const char *to, int flags) {
+            const int result = sys.linkat(a, from, b, to, flags);
+            if (result == 0 && toPrivateName(from, to) && --g_countdown == 0)
                 tellParentAndWait();
             return result;
         };
@@ -375,11 +387,14 @@ void runKilledPass(const QString &journalDir, const QString &folder, const std::
     ASSERT_TRUE(WIFSIGNALED(status));
 }
 
+// What the user answers when recovery is offered after the "restart".
+enum class Recovery { ToOldNames, ToNewNames, Later };
+
 struct CrashCase {
     const char *label;
     KillPoint point;
     int row;
-    bool toNewNames;
+    Recovery recovery;
     QStringList afterRecovery;
 };
 
@@ -404,9 +419,15 @@ TEST_P(KilledPass, RecoveryBringsEveryFileBackAndUndoTheRest)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found.front().end, PassEnd::CutShort);
     EXPECT_FALSE(journalLocked(found.front().path));
-    RecoverySurvey survey = surveyPass(found.front());
-    ASSERT_FALSE(survey.error) << survey.error.description.toStdString();
-    recoverPass(survey, c.toNewNames);
+    {
+        // The survey holds the pass's lock until the user has answered.
+        RecoverySurvey survey = surveyPass(found.front());
+        ASSERT_FALSE(survey.error) << survey.error.description.toStdString();
+        if (c.recovery != Recovery::Later)
+            recoverPass(survey, c.recovery == Recovery::ToNewNames);
+    }
+    // Every file under its old or new name: none lost, none replaced, none under a private
+    // name, no empty file left reserving a name.
     EXPECT_EQ(tree(folder()), c.afterRecovery);
 
     // Undo after the "restart": every file back under its old name.
@@ -417,15 +438,25 @@ TEST_P(KilledPass, RecoveryBringsEveryFileBackAndUndoTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Crashes, KilledPass,
     ::testing::Values(
-        CrashCase{"LinkedUnderBothNamesBackToOld", KillPoint::LinkedTwice, 2, false,
+        CrashCase{"ParkedUnderItsPrivateNameBackToOld", KillPoint::Parked, 2, Recovery::ToOldNames,
                   {u"f2 = f2"_s, u"f3 = f3"_s, u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s}},
-        CrashCase{"LinkedUnderBothNamesOnToNew", KillPoint::LinkedTwice, 2, true,
+        CrashCase{"ParkedUnderItsPrivateNameOnToNew", KillPoint::Parked, 2, Recovery::ToNewNames,
                   {u"f3 = f3"_s, u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s, u"g2 = f2"_s}},
-        CrashCase{"BetweenReservationAndMoveBackToOld", KillPoint::Reserved, 3, false,
+        // The last row parked: f1 (renamed to g1 by the first row) is the name it goes on to.
+        CrashCase{"ParkedInAChainOnToNew", KillPoint::Parked, 5, Recovery::ToNewNames,
+                  {u"f1 = f5"_s, u"g1 = f1"_s, u"g2 = f2"_s, u"g3 = f3"_s, u"g4 = f4"_s}},
+        CrashCase{"LinkedUnderBothNamesBackToOld", KillPoint::LinkedTwice, 2, Recovery::ToOldNames,
+                  {u"f2 = f2"_s, u"f3 = f3"_s, u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s}},
+        CrashCase{"LinkedUnderBothNamesOnToNew", KillPoint::LinkedTwice, 2, Recovery::ToNewNames,
                   {u"f3 = f3"_s, u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s, u"g2 = f2"_s}},
-        CrashCase{"BetweenReservationAndMoveOnToNew", KillPoint::Reserved, 3, true,
+        CrashCase{"BetweenReservationAndMoveBackToOld", KillPoint::Reserved, 3, Recovery::ToOldNames,
                   {u"f3 = f3"_s, u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s, u"g2 = f2"_s}},
-        CrashCase{"BetweenNoReplaceRenames", KillPoint::AfterRenames, 3, false,
+        CrashCase{"BetweenReservationAndMoveOnToNew", KillPoint::Reserved, 3, Recovery::ToNewNames,
+                  {u"f3 = f3"_s, u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s, u"g2 = f2"_s}},
+        CrashCase{"BetweenNoReplaceRenames", KillPoint::AfterRenames, 3, Recovery::ToOldNames,
+                  {u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s, u"g2 = f2"_s, u"g3 = f3"_s}},
+        // Recovery declined (nothing was on its way): Undo alone takes the pass back.
+        CrashCase{"BetweenNoReplaceRenamesUndoneWithoutRecovery", KillPoint::AfterRenames, 3, Recovery::Later,
                   {u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s, u"g2 = f2"_s, u"g3 = f3"_s}}),
     [](const auto &info) { return std::string(info.param.label); });
 
