@@ -7,6 +7,7 @@
 // The folders are made under TOLVANE_BENCH_DIR (default the temporary folder).
 // Usage: bench_rename [rounds] (default 7).
 #include "BareFloors.h"
+#include "BenchFiles.h"
 #include "BenchPlace.h"
 #include "BenchTiming.h"
 
@@ -42,18 +43,6 @@ namespace {
 
 constexpr int kFiles = 10000;
 
-std::vector<std::string> trackNames()
-{
-    std::vector<std::string> names;
-    names.reserve(kFiles);
-    for (int i = 1; i <= kFiles; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "track %05d - artist.mp3", i);
-        names.emplace_back(name);
-    }
-    return names;
-}
-
 // A fresh folder of empty files, written out to disk so that no journal commit lands in
 // the middle of a timed run.
 QString makeFolder(const QString &parent, const QString &name, const std::vector<std::string> &files)
@@ -67,44 +56,6 @@ QString makeFolder(const QString &parent, const QString &name, const std::vector
     return path;
 }
 
-// How many files of the folder start with "x" (renamed) and how many in all.
-std::pair<int, int> countRenamed(const QString &path)
-{
-    int renamed = 0;
-    int all = 0;
-    DIR *dir = ::opendir(QFile::encodeName(path).constData());
-    while (const dirent *entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        ++all;
-        renamed += entry->d_name[0] == 'x';
-    }
-    ::closedir(dir);
-    return {renamed, all};
-}
-
-// The type of the file system a path is on, as /proc/self/mounts names it (longest match).
-QByteArray fileSystemOf(const QString &path)
-{
-    QFile mounts(QStringLiteral("/proc/self/mounts"));
-    if (!mounts.open(QIODevice::ReadOnly))
-        return "unknown";
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray best;
-    QByteArray type = "unknown";
-    for (const QByteArray &line : mounts.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 3)
-            continue;
-        const QByteArray &point = fields[1];
-        const bool within = target == point || target.startsWith(point == "/" ? point : point + '/');
-        if (within && point.size() >= best.size()) {
-            best = point;
-            type = fields[2];
-        }
-    }
-    return type;
-}
 
 } // namespace
 
@@ -117,8 +68,11 @@ int main(int argc, char **argv)
     const QString parent = qEnvironmentVariable("TOLVANE_BENCH_DIR", QDir::tempPath());
 
     const BenchPlace place(parent + QStringLiteral("/tolvane-bench-XXXXXX"));
+    // The journal of renames goes in the benchmark's folder, never in the user's own.
+    QDir().mkpath(place.path() + QStringLiteral("/.state"));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(place.path() + QStringLiteral("/.state")));
     frmMain window;
-    const std::vector<std::string> names = trackNames();
+    const std::vector<std::string> names = trackNames(kFiles);
     std::vector<std::string> targets;
     for (const std::string &name : names)
         targets.push_back("x" + name);

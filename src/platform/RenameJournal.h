@@ -69,6 +69,10 @@ private:
     int m_renamed = 0;
 };
 
+// For benchmarks only, and not while a pass runs: with off, begin() writes nothing and the
+// pass runs without a journal, to time what the journal costs a pass.
+void setJournalOffForBenchmarks(bool off);
+
 // What a pass tells its journal of the names its rename reserves with empty files.
 std::function<void(RenameFolder::PlaceholderChange, const RenameFolder::Placeholder &)>
 placeholderJournal(JournalWriter &journal);
