@@ -407,7 +407,8 @@ struct RenameWork {
         }
         if (err == 0) {
             struct stat linked {};
-            const bool same = statName(link.constData(), linked) == 0 && sameFile(linked, made);
+            // Renames by links remove a name only where the disk counts the other one too.
+            const bool same = statName(link.constData(), linked) == 0 && sameFile(linked, made) && linked.st_nlink >= 2;
             sys.unlinkat(fd(), link.constData(), 0);
             folder.m_linkIdentity = same ? RenameFolder::LinkIdentity::Kept : RenameFolder::LinkIdentity::NotKept;
         } else if (linksRefused(err)) {
@@ -419,20 +420,87 @@ struct RenameWork {
     }
 
     // For file systems without RENAME_NOREPLACE but with hard links that keep a file's
-    // identity (ntfs-3g): the file moves to the private name, a hard link gives it the new
-    // name (a link refuses a taken name atomically) and the private name goes. Removing the
-    // old name itself instead would remove whatever is under it at that moment: a program
-    // saving over it (a new file renamed over the old name, as editors do) would lose its
-    // save, and on ntfs-3g even a check of the old name right before the unlink does not see
-    // such a save in time. A plain rename moves the file under from as one step, and nothing
-    // this pass removes is a name another program uses. A crash between the two renames
-    // leaves the file under the private name. A folder, which no file system links, goes on
-    // from the private name over a placeholder.
+    // identity (ntfs-3g). The file is first linked under the new name: a link refuses a
+    // taken name by itself, before anything has moved. Then its old name goes by a plain
+    // rename to the private name, and the private name goes once it is known to be the
+    // file the new name holds. Removing the old name itself instead would remove whatever
+    // is under it at that moment: a program saving over it (a new file renamed over the old
+    // name, as editors do) would lose its save, and on ntfs-3g even a look at the old name
+    // right before the removal does not see such a save in time. A save over the old name
+    // between the link and the rename is what then sits under the private name: it goes
+    // back under the old name, and the file keeps its new one. A crash between the link and
+    // the rename leaves the file under both names, after it under the new and the private
+    // name; recovery keeps one. A file the system will not link (a folder, another user's
+    // file where links are protected) goes the way of renameByParking.
+    //
+    // Each call here is a round trip to the file system's own process on FUSE, and ntfs-3g
+    // lets the system keep no attributes, so every look at a name asks it again. The look at
+    // the new name asks the system only what it knows: the link has just told it which file
+    // that name holds, and a rename or removal of that name by another program goes through
+    // the system too. The file under the private name, which is what gets removed, is looked
+    // at on the disk, and must have the second name the disk counts.
     Outcome renameByLink(const char *from, const char *to)
     {
-        // A taken new name is refused before the file moves at all: otherwise it would go
-        // back, and a save made under its old name meanwhile would leave it under the private
-        // name.
+        if (const int err = freePrivateName())
+            return {err, {}};
+        if (sys.linkat(fd(), from, fd(), to, 0) != 0) {
+            const int err = errno;
+            return linksRefused(err) ? renameByParking(from, to) : Outcome{err, {}};
+        }
+        struct stat linked {};
+        if (sys.fstatat(fd(), to, &linked, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC) != 0) {
+            const int err = errno;
+            unlinkSecondName(from, to);
+            return {err == ENOENT ? kChangedMeanwhile : err, {}};
+        }
+        const char *const parked = privateName.constData();
+        if (sys.renameat(fd(), from, fd(), parked) != 0) {
+            const int err = errno;
+            // Removed meanwhile by another program: the file is under its new name alone.
+            if (err == ENOENT)
+                return {};
+            unlinkSecondName(from, to);
+            return {err, {}};
+        }
+        notePrivateNameHolds(true);
+        struct stat moved {};
+        if (const int err = statName(parked, moved))
+            return {err, privateName};
+        parkedFile = moved;
+        parkedKnown = true;
+        if (!sameFile(moved, linked)) {
+            // Saved over between the link and the rename: the save goes back under the old
+            // name, the file linked keeps the new one.
+            const Outcome back = putBack(from, {});
+            return back.nowNamed.isEmpty() ? Outcome{} : Outcome{kChangedMeanwhile, back.nowNamed};
+        }
+        // The new name must still be this file, and the disk must count it as a second name,
+        // before the private name goes.
+        struct stat atNew {};
+        if (moved.st_nlink < 2 || sys.fstatat(fd(), to, &atNew, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC) != 0
+            || !sameFile(atNew, moved))
+            return putBack(from, {kChangedMeanwhile, {}});
+        sys.unlinkat(fd(), parked, 0);
+        notePrivateNameHolds(false);
+        return {};
+    }
+
+    // Takes away the link just made under to when the file cannot go on, while from and to
+    // are still the one file.
+    void unlinkSecondName(const char *from, const char *to)
+    {
+        struct stat atOld {};
+        struct stat atNew {};
+        if (statName(from, atOld) == 0 && statName(to, atNew) == 0 && sameFile(atOld, atNew))
+            sys.unlinkat(fd(), to, 0);
+    }
+
+    // The file moves to the private name first, the new name having been looked at and
+    // found free (a taken one is refused before the file moves at all: otherwise it would go
+    // back, and a save made under its old name meanwhile would leave it under the private
+    // name), and goes on from there. A crash in between leaves it under the private name.
+    Outcome renameByParking(const char *from, const char *to)
+    {
         struct stat moved {};
         if (const int err = statName(to, moved); err != ENOENT)
             return {err ? err : EEXIST, {}};

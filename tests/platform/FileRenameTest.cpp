@@ -67,7 +67,8 @@ RenameSyscalls loggedCalls(Mode mode)
         return sys.unlinkat(fd, name, flags);
     };
     calls.fstatat = [](int fd, const char *name, struct stat *st, int flags) {
-        callLog << QStringLiteral("fstatat");
+        // A look answered from what the system knows asks no file system process.
+        callLog << ((flags & AT_STATX_DONT_SYNC) ? QStringLiteral("fstatat known") : QStringLiteral("fstatat"));
         return sys.fstatat(fd, name, st, flags);
     };
     calls.openat = [](int fd, const char *name, int flags, mode_t mode) {
@@ -188,15 +189,16 @@ TEST_P(FileRenameModes, RenamesFilesAndFolders)
         QStringList first;
         QStringList later;
     };
-    const QStringList link{u"fstatat"_s, u"renameat"_s, u"fstatat"_s, u"linkat"_s, u"fstatat"_s, u"unlinkat"_s};
+    const QStringList link{u"linkat"_s,  u"fstatat known"_s, u"renameat"_s,
+                           u"fstatat"_s, u"fstatat known"_s, u"unlinkat"_s};
     const QStringList placeholder{u"openat"_s,  u"fstat"_s,    u"close"_s, u"fstatat"_s,
                                   u"fstatat"_s, u"renameat"_s, u"fstatat"_s};
     const Routes expected[] = {
         {{u"renameat2"_s}, {u"renameat2"_s}},
         // The first link made in a folder links an empty file of its own, to learn whether
-        // the file system keeps one inode number for all names of a file; then, the new name
-        // being free, the file moves to a private name, is linked under the new one, and the
-        // private name goes.
+        // the file system keeps one inode number for all names of a file; then the file is
+        // linked under the new name (which refuses a taken one), its old name moves to a
+        // private name, and the private name goes once it is found to be the linked file.
         {QStringList{u"renameat2"_s, u"openat"_s, u"fstat"_s, u"close"_s, u"linkat"_s, u"fstatat"_s,
                      u"unlinkat"_s, u"unlinkat"_s}
              + link,
@@ -651,6 +653,38 @@ TEST(FileRename, FileSystemsThatNumberNamesRenameWithoutLinks)
 
 namespace {
 
+// Acts out a file system that gives a link the file's inode number but counts one name for
+// every file: removing a name there cannot be told apart from removing the file's last one.
+RenameSyscalls oneNameCountedCalls()
+{
+    RenameSyscalls calls = loggedCalls(Mode::NoReplaceUnsupported);
+    calls.fstatat = [](int fd, const char *name, struct stat *st, int flags) {
+        callLog << QStringLiteral("fstatat");
+        const int result = sys.fstatat(fd, name, st, flags);
+        st->st_nlink = 1;
+        return result;
+    };
+    return calls;
+}
+
+} // namespace
+
+TEST(FileRename, FileSystemsThatCountOneNameAFileRenameWithoutLinks)
+{
+    TestDir dir;
+    dir.createFiles({u"a.txt"_s, u"b.txt"_s});
+    const CallsScope scope(oneNameCountedCalls());
+    RenameFolder folder(dir.path());
+    for (const char *name : {"a.txt", "b.txt"}) {
+        const SysError error = folder.rename(name, QByteArray(name).toUpper());
+        EXPECT_FALSE(bool(error)) << name << ": " << error.description.toStdString();
+    }
+    EXPECT_EQ(dir.names(), (QStringList{u"A.TXT"_s, u"B.TXT"_s}));
+    EXPECT_EQ(callLog.count(u"linkat"_s), 1);
+}
+
+namespace {
+
 // Another program at work in the folder while a file system without RENAME_NOREPLACE
 // renames a.txt to b.txt, by hard links or (with none) by checks.
 struct Race {
@@ -676,9 +710,9 @@ bool movedToTemporary(const QByteArray &call, const QByteArray &from, const QByt
     return call == "renameat" && from == "a.txt" && isTemporary(to);
 }
 
-bool linkedNewName(const QByteArray &call, const QByteArray &from, const QByteArray &to)
+bool linkedNewName(const QByteArray &call, const QByteArray &, const QByteArray &to)
 {
-    return call == "linkat" && isTemporary(from) && to == "b.txt";
+    return call == "linkat" && to == "b.txt";
 }
 
 bool movedToNewName(const QByteArray &call, const QByteArray &, const QByteArray &to)
@@ -710,30 +744,36 @@ void saveNewName(const TestDir &dir)
     saveOver(dir, "b.txt", "saved");
 }
 
-void makeNewNameAndSaveOldName(const TestDir &dir)
+void removeOldName(const TestDir &dir)
 {
-    makeNewName(dir);
-    saveOldName(dir);
+    ASSERT_EQ(::unlink(QFile::encodeName(dir.filePath(u"a.txt"_s)).constData()), 0);
 }
 
 void saveNewNameAndRemoveOldName(const TestDir &dir)
 {
     saveNewName(dir);
-    ASSERT_EQ(::unlink(QFile::encodeName(dir.filePath(u"a.txt"_s)).constData()), 0);
+    removeOldName(dir);
 }
 
-// The new name is made while the file is on its way, and once the file is linked back under
-// its old name an editor saves over that name.
-void makeNewNameThenSaveOverTheFileGoneBack(const TestDir &dir)
+// An editor saves over the old name, and once that save is linked back there, saves again.
+void saveOldNameThenAgainOnceLinkedBack(const TestDir &dir)
 {
-    makeNewName(dir);
+    saveOldName(dir);
     race = [&dir](const QByteArray &call, const QByteArray &, const QByteArray &to) {
         if (call == "linkat" && to == "a.txt") {
             const TestDir *const target = &dir;
             race = nullptr;
-            saveOldName(*target);
+            saveOver(*target, "a.txt", "saved again");
         }
     };
+}
+
+// Another program gives the renamed file a name of its own, then saves over the new name:
+// the file still has a second name, just not the new one.
+void linkElsewhereAndSaveNewName(const TestDir &dir)
+{
+    makeHardLink(dir, "b.txt", "c.txt");
+    saveNewName(dir);
 }
 
 bool checkedReservation(const QByteArray &call, const QByteArray &name, const QByteArray &)
@@ -784,8 +824,10 @@ INSTANTIATE_TEST_SUITE_P(
         // renamed.
         Race{"the old name is saved once the new one is reserved", Mode::NoHardLinks,
              reservedNewName, saveOldName, true, {u"b.txt = saved"_s}},
-        Race{"the new name is made while the file is on its way", Mode::NoReplaceUnsupported,
-             movedToTemporary, makeNewName, false, {u"a.txt = A"_s, u"b.txt = new"_s}},
+        // By links the file has its new name before it leaves the old one: a program that
+        // opens that name without O_EXCL writes into the file, as after any rename.
+        Race{"the new name is opened while the file is on its way", Mode::NoReplaceUnsupported,
+             movedToTemporary, makeNewName, true, {u"b.txt = new"_s}},
         // A program that opens the reserved name without O_EXCL and writes to it: the
         // placeholder is no longer empty, so no longer ours.
         Race{"the reserved new name is written to", Mode::NoHardLinks, reservedNewName,
@@ -796,22 +838,107 @@ INSTANTIATE_TEST_SUITE_P(
         // under the new name is no longer the placeholder: it stays.
         Race{"the reserved name is saved over and the old name removed", Mode::NoHardLinks,
              checkedReservation, saveNewNameAndRemoveOldName, false, {u"b.txt = saved"_s}},
-        Race{"...and the old name is saved meanwhile", Mode::NoReplaceUnsupported,
-             movedToTemporary, makeNewNameAndSaveOldName, false,
-             {u"~ = A"_s, u"a.txt = saved"_s, u"b.txt = new"_s}},
-        // Linked back under its old name, and saved over there before the private name goes:
-        // the file stays under the private name.
-        Race{"...and the old name is saved over once the file is linked back", Mode::NoReplaceUnsupported,
-             movedToTemporary, makeNewNameThenSaveOverTheFileGoneBack, false,
-             {u"~ = A"_s, u"a.txt = saved"_s, u"b.txt = new"_s}},
+        // Saved over between the link and the rename: the save, not the file, is what moves
+        // to the private name; it goes back under the old name, and the file linked keeps the
+        // new one.
+        Race{"the old name is saved once the file is linked under the new one", Mode::NoReplaceUnsupported,
+             linkedNewName, saveOldName, true, {u"a.txt = saved"_s, u"b.txt = A"_s}},
+        // ...and saved over again before the private name goes: that first save stays under
+        // the private name.
+        Race{"...and saved again once the save is linked back", Mode::NoReplaceUnsupported,
+             linkedNewName, saveOldNameThenAgainOnceLinkedBack, false,
+             {u"~ = saved"_s, u"a.txt = saved again"_s, u"b.txt = A"_s}},
+        Race{"the old name is removed once the file is linked under the new one", Mode::NoReplaceUnsupported,
+             linkedNewName, removeOldName, true, {u"b.txt = A"_s}},
         // The new link replaced before the private name goes: the file goes back.
-        Race{"a save replaces the new link", Mode::NoReplaceUnsupported, linkedNewName,
+        Race{"a save replaces the new link", Mode::NoReplaceUnsupported, movedToTemporary,
              saveNewName, false, {u"a.txt = A"_s, u"b.txt = saved"_s}},
+        // ...when the file has a name elsewhere too, which the disk counts as a second name.
+        Race{"a save replaces the new link of a file with another name", Mode::NoReplaceUnsupported,
+             movedToTemporary, linkElsewhereAndSaveNewName, false,
+             {u"a.txt = A"_s, u"b.txt = saved"_s, u"c.txt = A"_s}},
         // Replaced right after the last rename: lost to the other program, and not reported
         // as renamed.
         Race{"a save replaces the file right after it got its new name", Mode::NoHardLinks,
              movedToNewName, saveNewName, false, {u"b.txt = saved"_s}}),
     [](const testing::TestParamInfo<Race> &info) { return std::to_string(info.index); });
+
+namespace {
+
+// A system that keeps what a link told it of the new name and answers looks at that name
+// from it, while another machine sharing the disk saves over that name behind its back.
+const TestDir *sharedDir = nullptr;
+struct stat knownNewName {};
+bool newNameKnown = false;
+
+RenameSyscalls callsWithAStaleNewName()
+{
+    RenameSyscalls calls = loggedCalls(Mode::NoReplaceUnsupported);
+    calls.fstatat = [](int fd, const char *name, struct stat *st, int flags) {
+        const bool known = (flags & AT_STATX_DONT_SYNC) != 0;
+        const int result = sys.fstatat(fd, name, st, flags);
+        if (known && qstrcmp(name, "b.txt") == 0) {
+            if (newNameKnown) {
+                *st = knownNewName;
+                return 0;
+            }
+            knownNewName = *st;
+            newNameKnown = result == 0;
+        }
+        return result;
+    };
+    calls.renameat = [](int a, const char *from, int c, const char *to) {
+        const int result = sys.renameat(a, from, c, to);
+        if (result == 0 && qstrcmp(from, "a.txt") == 0 && isTemporary(to))
+            saveOver(*sharedDir, "b.txt", "saved");
+        return result;
+    };
+    return calls;
+}
+
+} // namespace
+
+TEST(FileRename, ByLinksThePrivateNameGoesOnlyWhenTheDiskCountsTheNewOne)
+{
+    // The system still takes the new name for the file: only the disk's count of the file's
+    // names tells that the private one is its last, and the file goes back.
+    TestDir dir;
+    dir.createFile(u"a.txt"_s, "A");
+    sharedDir = &dir;
+    newNameKnown = false;
+    const CallsScope scope(callsWithAStaleNewName());
+    const SysError error = RenameFolder(dir.path()).rename("a.txt", "b.txt");
+    EXPECT_TRUE(bool(error));
+    EXPECT_EQ(state(dir), (QStringList{u"a.txt = A"_s, u"b.txt = saved"_s}));
+}
+
+namespace {
+
+RenameSyscalls callsThatCannotMoveTheOldName()
+{
+    RenameSyscalls calls = loggedCalls(Mode::NoReplaceUnsupported);
+    calls.renameat = [](int a, const char *from, int c, const char *to) {
+        if (qstrcmp(from, "a.txt") == 0) {
+            errno = EACCES;
+            return -1;
+        }
+        return sys.renameat(a, from, c, to);
+    };
+    return calls;
+}
+
+} // namespace
+
+TEST(FileRename, ByLinksAFileThatCannotLeaveItsOldNameLosesTheNewOneAgain)
+{
+    TestDir dir;
+    dir.createFile(u"a.txt"_s, "A");
+    const CallsScope scope(callsThatCannotMoveTheOldName());
+    const SysError error = RenameFolder(dir.path()).rename("a.txt", "b.txt");
+    EXPECT_EQ(error.number, ErrorNumber::PermissionDenied) << error.description.toStdString();
+    EXPECT_TRUE(error.nowNamed.isEmpty());
+    EXPECT_EQ(state(dir), QStringList{u"a.txt = A"_s});
+}
 
 namespace {
 
@@ -1001,6 +1128,79 @@ INSTANTIATE_TEST_SUITE_P(
                     StepRace{"the old name while the file is put back", Mode::NoReplaceUnsupported, true, "a.txt"},
                     StepRace{"the old name, by a placeholder", Mode::NoHardLinks, false, "a.txt"}),
     [](const testing::TestParamInfo<StepRace> &info) { return std::to_string(info.index); });
+
+namespace {
+
+class FileRenameSavedAtEveryStep : public testing::TestWithParam<Mode>
+{
+};
+
+// The folder's route learnt on a file of its own, so that every step counted is a step of
+// renaming a.txt.
+void learnRoute(const TestDir &dir, RenameFolder &folder)
+{
+    dir.createFile(u"w.txt"_s);
+    ASSERT_FALSE(bool(folder.rename("w.txt", "w2.txt")));
+    ASSERT_EQ(::unlink(QFile::encodeName(dir.filePath(u"w2.txt"_s)).constData()), 0);
+}
+
+} // namespace
+
+TEST_P(FileRenameSavedAtEveryStep, TheSaveAndTheFileBothStay)
+{
+    int stepCount = 0;
+    {
+        TestDir dir;
+        dir.createFile(u"a.txt"_s, "A");
+        RenameFolder folder(dir.path());
+        learnRoute(dir, folder);
+        const RaceScope scope(GetParam());
+        (void)folder.rename("a.txt", "b.txt");
+        stepCount = steps;
+    }
+    ASSERT_GT(stepCount, 3);
+    for (int step = 0; step <= stepCount; ++step) {
+        TestDir dir;
+        dir.createFile(u"a.txt"_s, "A");
+        RenameFolder folder(dir.path());
+        learnRoute(dir, folder);
+        // Whether the save replaced the file under its old name, where an editor may.
+        bool replacedTheFile = false;
+        const auto save = [&] {
+            replacedTheFile = dir.contents(u"a.txt"_s) == "A";
+            saveOldName(dir);
+        };
+        const RaceScope scope(GetParam());
+        race = [&](const QByteArray &, const QByteArray &, const QByteArray &) {
+            if (steps == step)
+                save();
+        };
+        if (step == 0)
+            save(); // before the rename begins
+        const SysError error = folder.rename("a.txt", "b.txt");
+        const std::string trace = "step " + std::to_string(step) + ": " + callLog.join(u", ").toStdString()
+            + " -> " + error.description.toStdString();
+
+        QStringList names = dir.names();
+        QStringList allowed{u"a.txt"_s, u"b.txt"_s};
+        if (!error.nowNamed.isEmpty())
+            allowed << QString::fromUtf8(error.nowNamed);
+        for (const QString &name : names)
+            EXPECT_TRUE(allowed.contains(name)) << trace << ": left " << name.toStdString();
+        QStringList contents;
+        for (const QString &name : names)
+            contents << QString::fromUtf8(dir.contents(name));
+        EXPECT_EQ(contents.count(u"saved"_s), 1) << trace;
+        EXPECT_EQ(contents.count(u"A"_s), replacedTheFile ? contents.count(u"A"_s) : 1) << trace;
+        EXPECT_LE(contents.count(u"A"_s), 1) << trace;
+        if (!error) {
+            EXPECT_TRUE(names.contains(u"b.txt"_s)) << trace;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FileRenameSavedAtEveryStep, testing::Values(Mode::NoReplaceUnsupported, Mode::NoHardLinks),
+                         modeName);
 
 namespace {
 

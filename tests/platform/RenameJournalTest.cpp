@@ -286,8 +286,9 @@ bool toPrivateName(const char *from, const char *to)
 }
 
 enum class KillPoint {
-    Parked,        // no no-replace renames, links: the file is under its private name, not yet linked
-    LinkedTwice,   // no no-replace renames: the new name is linked, the private name not yet gone
+    Parked,        // no no-replace renames, links: the file is under its new name and its private
+                   // one, which is not yet gone
+    LinkedTwice,   // no no-replace renames: the new name is linked, the old one not yet gone
     AfterRenames,  // no-replace renames: between two rows, outcomes not yet written
     Reserved,      // neither: the new name is reserved by an empty file, the file not yet moved over it
 };
