@@ -9,6 +9,10 @@
 //     exfat-fuse), openat(O_CREAT | O_EXCL) of the new name + close + renameat over it;
 //   - fstatat (is the new name free?) + renameat, which may replace a file made in between.
 // The folders are made under TOLVANE_BENCH_DIR, which scripts/bench points at the mount.
+// With TOLVANE_BENCH_FUSE_PID, the process of the FUSE file system, the time this process and
+// that one spent on the processors is given too: every call is a round trip between the two,
+// so on a machine busy with other work that time is close to what the wall-clock time would
+// be on an idle one, where the wall-clock time itself mostly measures waiting for a turn.
 // Usage: bench_rename_fuse links|placeholders [rounds] (default 11).
 #include "BenchPlace.h"
 #include "BenchTiming.h"
@@ -56,6 +60,19 @@ Names trackNames()
         names.renamed.emplace_back(std::string("x") + name);
     }
     return names;
+}
+
+// Nanoseconds the threads of process pid (0: this one) have run, from the scheduler.
+double cpuNs(long pid)
+{
+    const QString tasks = pid ? QStringLiteral("/proc/%1/task").arg(pid) : QStringLiteral("/proc/self/task");
+    double total = 0.0;
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks + u'/' + task + QStringLiteral("/schedstat"));
+        if (file.open(QIODevice::ReadOnly))
+            total += file.readAll().split(' ').value(0).toDouble();
+    }
+    return total;
 }
 
 int countRenamed(const QString &path)
@@ -143,20 +160,29 @@ int main(int argc, char **argv)
         });
     };
 
+    const long fusePid = qEnvironmentVariableIntValue("TOLVANE_BENCH_FUSE_PID");
     std::printf("%d files in %s, %d rounds of three sides taking turns at going first\n\n", kFiles,
                 qPrintable(place.path()), rounds);
     printPairedHeader();
     Paired againstRoute;
     Paired againstBare;
+    Paired cpuAgainstRoute;
+    Paired cpuAgainstBare;
     for (int round = 0; round < rounds; ++round) {
         std::array<double, 3> ms{};
+        std::array<double, 3> cpuMs{};
         for (int k = 0; k < 3; ++k) {
             const int side = (round + k) % 3;
             prepare();
+            const double cpuBefore = fusePid ? cpuNs(0) + cpuNs(fusePid) : 0.0;
             ms[size_t(side)] = side == 0 ? own() : side == 1 ? route() : bare();
+            if (fusePid)
+                cpuMs[size_t(side)] = (cpuNs(0) + cpuNs(fusePid) - cpuBefore) / 1e6;
         }
         againstRoute.add(ms[1], ms[0]);
         againstBare.add(ms[2], ms[0]);
+        cpuAgainstRoute.add(cpuMs[1], cpuMs[0]);
+        cpuAgainstBare.add(cpuMs[2], cpuMs[0]);
     }
     window.Dir1->setPath(place.path());
     clean = clean && countRenamed(folder) == kFiles;
@@ -165,6 +191,11 @@ int main(int argc, char **argv)
     std::printf("%-40s %11s %11s   (floor: %s)\n", "", "", "",
                 links ? "renameat to a private name + linkat + unlinkat" : "openat(O_CREAT|O_EXCL) + close + renameat");
     printPaired("Rename files, against fstatat+renameat", againstBare);
+    if (fusePid) {
+        std::printf("\ntime on the processors, this process and the FUSE file system's:\n");
+        printPaired("Rename files, against its route's calls", cpuAgainstRoute);
+        printPaired("Rename files, against fstatat+renameat", cpuAgainstBare);
+    }
     if (!clean)
         std::printf("\n(a side did not rename every file: the figures above are not clean)\n");
     return clean ? 0 : 1;

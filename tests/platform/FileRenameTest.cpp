@@ -373,6 +373,51 @@ TEST(FileRename, LetterCaseChangeWhereNamesIgnoreCase)
     caselessDir = nullptr;
 }
 
+namespace {
+
+void saveOver(const TestDir &dir, const char *name, const QByteArray &contents);
+
+// The same, without RENAME_NOREPLACE and with links, where an editor saves over the new name
+// the moment the file is linked there from its private name.
+RenameSyscalls caselessLinkCalls()
+{
+    RenameSyscalls calls = caselessCalls();
+    calls.renameat2 = [](int, const char *, int, const char *, unsigned int) {
+        errno = EINVAL;
+        return -1;
+    };
+    calls.linkat = [](int a, const char *from, int c, const char *to, int flags) {
+        if (!caselessMatch(to).isEmpty()) {
+            errno = EEXIST;
+            return -1;
+        }
+        const int result = sys.linkat(a, caselessResolve(from).constData(), c, to, flags);
+        if (result == 0 && qstrcmp(to, "photo.jpg") == 0 && QByteArray(from).startsWith(".tolvane-"))
+            saveOver(*caselessDir, "photo.jpg", "saved");
+        return result;
+    };
+    return calls;
+}
+
+} // namespace
+
+TEST(FileRename, LetterCaseChangeByLinksKeepsTheFileWhenTheNewLinkIsSavedOver)
+{
+    TestDir dir;
+    dir.createFile(QStringLiteral("Photo.JPG"), "P");
+    caselessDir = &dir;
+    caselessRenameKeepsCase = true;
+    const CallsScope calls(caselessLinkCalls());
+    const SysError error = RenameFolder(dir.path()).rename("Photo.JPG", "photo.jpg");
+    caselessDir = nullptr;
+    // The old name is taken by the save in other letters: the file stays under its private name.
+    EXPECT_TRUE(bool(error));
+    const QStringList after = state(dir);
+    ASSERT_EQ(after.size(), 2) << after.join(u", ").toStdString();
+    EXPECT_EQ(after[0], QString::fromUtf8(error.nowNamed) + u" = P");
+    EXPECT_EQ(after[1], u"photo.jpg = saved"_s);
+}
+
 TEST(FileRename, PutsTheFileBackWhenTheNewLinkCannotBeMade)
 {
     TestDir dir;
