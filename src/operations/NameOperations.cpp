@@ -65,22 +65,10 @@ public:
             // first match can start no earlier than one that overlaps the replacement.
             at = indexOfUnits(m_work, m_find, std::max<qsizetype>(0, at - m_find.size() + 1));
         }
-        store(row);
+        storeRowUnits(row, m_work);
     }
 
 private:
-    void store(QString &row) const
-    {
-        const auto size = static_cast<qsizetype>(m_work.size());
-        // Only a row that shrinks or keeps its size is reused, so resize never has to grow it.
-        if (row.isDetached() && size <= row.size()) {
-            row.resize(size);
-            std::copy(m_work.cbegin(), m_work.cend(), reinterpret_cast<char16_t *>(row.data()));
-        } else {
-            row = QStringView(m_work).toString(); // a plain copy: fromUtf16 would drop a leading BOM
-        }
-    }
-
     const QString &m_find;
     const QString &m_replacement;
     std::u16string m_work;
@@ -97,6 +85,18 @@ qsizetype rowsToChange(const std::vector<QString> &rows, int count)
 }
 
 } // namespace
+
+void storeRowUnits(QString &row, std::u16string_view units)
+{
+    const auto size = static_cast<qsizetype>(units.size());
+    // Only a row that shrinks or keeps its size is reused, so resize never has to grow it.
+    if (row.isDetached() && size <= row.size()) {
+        row.resize(size);
+        std::copy(units.cbegin(), units.cend(), reinterpret_cast<char16_t *>(row.data()));
+    } else {
+        row = QStringView(units).toString(); // a plain copy: fromUtf16 would drop a leading BOM
+    }
+}
 
 QString replaceRepeated(const QString &row, const QString &find, const QString &replacement,
                         bool *guardHit)

@@ -4,9 +4,14 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tolvane {
+
+// Gives row the text units: in place where the row shares its text with no other copy and
+// does not grow, so that a pass over many rows allocates nothing for such rows.
+void storeRowUnits(QString &row, std::u16string_view units);
 
 // Replaces the first occurrence of find in row, again and again from the start, until
 // find no longer occurs. On the 101st replacement the row goes back to how it was and only

@@ -1,5 +1,7 @@
 #include "operations/PatternReplace.h"
 
+#include "operations/NameOperations.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
@@ -104,9 +106,10 @@ PatternReplace::~PatternReplace() = default;
 
 PatternReplace::Outcome PatternReplace::apply(QString &row) const
 {
-    const PCRE2_SPTR16 subject = unitsOf(row);
+    const char16_t *units = QStringView(row).utf16();
+    const PCRE2_SPTR16 subject = reinterpret_cast<PCRE2_SPTR16>(units);
     const PCRE2_SIZE length = PCRE2_SIZE(row.size());
-    QString result;
+    std::u16string &result = m_work;
     PCRE2_SIZE copied = 0; // the row up to here is in result
     PCRE2_SIZE start = 0;
     uint32_t flags = 0;
@@ -133,21 +136,20 @@ PatternReplace::Outcome PatternReplace::apply(QString &row) const
         const PCRE2_SIZE to = std::max(groups[1], from);
         if (!matched) {
             matched = true;
-            result.reserve(row.size() + 16);
+            result.clear();
         }
-        result.append(QStringView(row).mid(qsizetype(copied), qsizetype(from - copied)));
+        result.append(units + copied, from - copied);
         for (const Piece &piece : m_replacement) {
             if (piece.group == 0) {
-                result.append(piece.text);
+                result.append(QStringView(piece.text).utf16(), size_t(piece.text.size()));
                 continue;
             }
-            const uint32_t pairs = pcre2_get_ovector_count(m_engine->matchData);
-            if (uint32_t(piece.group) >= pairs || uint32_t(piece.group) >= uint32_t(found))
+            if (uint32_t(piece.group) >= uint32_t(found))
                 continue; // took no part in the match
             const PCRE2_SIZE groupFrom = groups[2 * piece.group];
             const PCRE2_SIZE groupTo = groups[2 * piece.group + 1];
             if (groupFrom != PCRE2_UNSET && groupTo >= groupFrom)
-                result.append(QStringView(row).mid(qsizetype(groupFrom), qsizetype(groupTo - groupFrom)));
+                result.append(units + groupFrom, groupTo - groupFrom);
         }
         copied = to;
         // An empty match is followed by a try for a longer one at the same place, as Perl does.
@@ -156,10 +158,10 @@ PatternReplace::Outcome PatternReplace::apply(QString &row) const
     }
     if (!matched)
         return Outcome::Unchanged;
-    result.append(QStringView(row).mid(qsizetype(copied)));
-    if (result == row)
+    result.append(units + copied, length - copied);
+    if (result == std::u16string_view(units, length))
         return Outcome::Unchanged;
-    row = std::move(result);
+    storeRowUnits(row, result);
     return Outcome::Changed;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tolvane {
@@ -36,7 +37,9 @@ public:
     qsizetype errorPosition() const { return m_errorPosition; } // in characters, from 1
 
     enum class Outcome { Unchanged, Changed, LimitReached };
-    // Replaces in row. A row on which the engine reaches its limit is left as it was.
+    // Replaces in row. A row on which the engine reaches its limit is left as it was. The row
+    // is written in place where it can be (see storeRowUnits); one PatternReplace serves one
+    // thread, as its work buffer is reused from row to row.
     Outcome apply(QString &row) const;
 
 private:
@@ -47,6 +50,7 @@ private:
     struct Engine;
     std::unique_ptr<Engine> m_engine;
     std::vector<Piece> m_replacement;
+    mutable std::u16string m_work; // the row being replaced
     QString m_error;
     bool m_errorInReplacement = false;
     qsizetype m_errorPosition = 0;

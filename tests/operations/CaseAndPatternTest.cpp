@@ -173,6 +173,14 @@ TEST(ReplaceByPattern, ABacktrackingRunawayGivesUpOnTheNameAndLeavesItAsItWas)
     EXPECT_EQ(rows[1], QStringLiteral("x"));
     EXPECT_EQ(rows[2], before[2]);
     EXPECT_EQ(rows[3], before[3]) << "a row past the count changed";
+
+    // The engine gives up after a first match was replaced: the name still keeps all of it.
+    const PatternReplace either(QStringLiteral("x|(a+)+$"), QStringLiteral("y"), false);
+    ASSERT_TRUE(either.isValid());
+    QString row = u'x' + QString(200, u'a') + u'b';
+    const QString was = row;
+    EXPECT_EQ(either.apply(row), PatternReplace::Outcome::LimitReached);
+    EXPECT_EQ(row, was);
 }
 
 TEST(ReplaceByPattern, ThePatternCannotRaiseItsOwnLimit)
