@@ -851,6 +851,7 @@ bool frmMain::confirmAndRename(bool hidden)
     m_passJournal = &journal;
     m_passRow = 0;
     m_renameFolder.emplace(Directory, File1->model().folderIdentity());
+    m_renameFolder->holdNameChecks(); // one reading of the folder after the pass
     if (journal.isOpen())
         m_renameFolder->setPlaceholderObserver(placeholderJournal(journal));
     const auto closeFolder = qScopeGuard([this] {
@@ -860,6 +861,13 @@ bool frmMain::confirmAndRename(bool hidden)
     Abort = renamePass(NameCount, [this](int i) { return passRow(i); }, renameInFolder(),
                        {[this](int i, const SysError &error) { return goOnAfterFailure(i, error); }, {}});
     journal.finish();
+    std::vector<std::pair<QByteArray, QByteArray>> notKept;
+    for (const RenameFolder::NameNotKept &name : m_renameFolder->checkNamesOnDisk())
+        notKept.emplace_back(name.asked, name.error.nowNamed);
+    if (!notKept.empty()) {
+        const OverrideCursor arrow(Qt::ArrowCursor);
+        showMessage(this, namesNotKeptText(notKept), QStringLiteral("Whoops"), MessageButtons::Ok);
+    }
     return true;
 }
 

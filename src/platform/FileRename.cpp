@@ -96,18 +96,6 @@ QByteArray newPrivateName()
         + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
 }
 
-// Names that a file system ignoring case (and, like ext4 with casefold, Unicode
-// normalisation) takes for the same name.
-bool sameIgnoringCase(const QByteArray &a, const QByteArray &b)
-{
-    const auto fold = [](const QByteArray &name) {
-        const QString text = decodeFileName(name);
-        // Bytes that are not UTF-8 are held as lone surrogates, which normalising would lose.
-        return foldCase(text.isValidUtf16() ? text.normalized(QString::NormalizationForm_D) : text);
-    };
-    return fold(a) == fold(b);
-}
-
 bool isAscii(QByteArrayView name)
 {
     for (const char c : name) {
@@ -115,6 +103,45 @@ bool isAscii(QByteArrayView name)
             return false;
     }
     return true;
+}
+
+// The name as a file system ignoring case (and, like ext4 with casefold, Unicode
+// normalisation) files it: names with one key are one name there.
+QByteArray caseKey(QByteArrayView name)
+{
+    if (isAscii(name))
+        return foldedName(name);
+    const QString text = decodeFileName(name.toByteArray());
+    // Bytes that are not UTF-8 are held as lone surrogates, which normalising would lose.
+    return encodeFileName(foldCase(text.isValidUtf16() ? text.normalized(QString::NormalizationForm_D) : text));
+}
+
+bool sameIgnoringCase(const QByteArray &a, const QByteArray &b)
+{
+    return caseKey(a) == caseKey(b);
+}
+
+// The entries of the folder fd under their case keys; 0 or the errno of reading it.
+int entriesByCase(int fd, QHash<QByteArray, QList<QByteArray>> &entries)
+{
+    entries.clear();
+    const int self = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (self < 0)
+        return errno;
+    DirentReader reader(self, 64 * 1024);
+    while (reader.next()) {
+        const QByteArrayView entry = reader.name();
+        if (entry != "." && entry != "..")
+            entries[caseKey(entry)].append(entry.toByteArray());
+    }
+    const int err = reader.error();
+    ::close(self);
+    return err;
+}
+
+SysError nameNotKeptError()
+{
+    return accessError(QStringLiteral("the disk did not keep the name as it was given"));
 }
 
 // The entries of the folder fd that match name ignoring case; 0 or the errno of reading it.
@@ -602,11 +629,15 @@ struct RenameWork {
     // file on a file system that keeps case, too).
     SysError renameLetterCase(const QByteArray &oldName, const QByteArray &newName)
     {
-        QList<QByteArray> matches;
-        // Telling takes reading the folder: in a folder that can be written and searched but
-        // not read (mode 0300) this fails, and the file keeps its name.
-        if (const int err = entriesIgnoringCase(fd(), newName, matches))
-            return errorFromErrno(err);
+        // Telling takes reading the folder, once while it is open: in a folder that can be
+        // written and searched but not read (mode 0300) this fails, and the file keeps its name.
+        if (!folder.m_entriesByCase) {
+            QHash<QByteArray, QList<QByteArray>> entries;
+            if (const int err = entriesByCase(fd(), entries))
+                return errorFromErrno(err);
+            folder.m_entriesByCase = std::move(entries);
+        }
+        const QList<QByteArray> matches = folder.m_entriesByCase->value(caseKey(newName));
         if (matches != QList<QByteArray>{oldName})
             return errorFromErrno(matches.contains(oldName) ? EEXIST : ENOENT);
         struct stat moved {};
@@ -627,7 +658,7 @@ struct RenameWork {
         // A folder that cannot be read cannot be checked; the rename itself went through.
         if (entriesIgnoringCase(fd(), newName, matches) != 0 || matches.contains(newName))
             return {};
-        SysError error = accessError(QStringLiteral("the disk did not keep the name as it was given"));
+        SysError error = nameNotKeptError();
         if (matches.size() == 1)
             error.nowNamed = matches.front();
         return error;
@@ -657,16 +688,6 @@ RenameFolder::~RenameFolder()
         ::close(m_fd);
 }
 
-namespace {
-
-// The error of a rename, or when it went through, what the check of the name on disk finds.
-SysError checkedOnDisk(SysError error, RenameWork &work, const QByteArray &newName)
-{
-    return error ? error : work.checkNameOnDisk(newName);
-}
-
-} // namespace
-
 SysError RenameFolder::rename(const QByteArray &oldName, const QByteArray &newName,
                               const QByteArray &privateName)
 {
@@ -692,16 +713,61 @@ SysError RenameFolder::rename(const QByteArray &oldName, const QByteArray &newNa
     const bool foldsCase = diskRules().foldsCase;
     const bool letterCase = sameIgnoringCase(oldName, newName);
     SysError error;
+    bool checkOnDisk = foldsCase;
     if (foldsCase && letterCase) {
         error = work.renameLetterCase(oldName, newName);
     } else {
         const Outcome outcome = work.renameNoReplace(oldName.constData(), newName.constData());
         // A disk that folds case and was not found to: a change of letter case is refused as taken.
-        if (outcome.err == EEXIST && letterCase)
-            return checkedOnDisk(work.renameLetterCase(oldName, newName), work, newName);
-        error = toSysError(outcome);
+        if (outcome.err == EEXIST && letterCase) {
+            error = work.renameLetterCase(oldName, newName);
+            checkOnDisk = true;
+        } else {
+            error = toSysError(outcome);
+        }
     }
-    return foldsCase ? checkedOnDisk(std::move(error), work, newName) : error;
+    if (!error && checkOnDisk) {
+        if (m_holdNameChecks)
+            m_namesToCheck.append(newName);
+        else
+            error = work.checkNameOnDisk(newName);
+    }
+    if (!error)
+        noteRenamed(oldName, newName);
+    else if (!error.nowNamed.isEmpty())
+        noteRenamed(oldName, error.nowNamed);
+    return error;
+}
+
+void RenameFolder::noteRenamed(const QByteArray &oldName, const QByteArray &nowNamed)
+{
+    if (!m_entriesByCase)
+        return;
+    const QByteArray oldKey = caseKey(oldName);
+    auto old = m_entriesByCase->find(oldKey);
+    if (old != m_entriesByCase->end() && old->removeOne(oldName) && old->isEmpty())
+        m_entriesByCase->erase(old);
+    (*m_entriesByCase)[caseKey(nowNamed)].append(nowNamed);
+}
+
+std::vector<RenameFolder::NameNotKept> RenameFolder::checkNamesOnDisk()
+{
+    std::vector<NameNotKept> notKept;
+    const QList<QByteArray> names = std::exchange(m_namesToCheck, {});
+    QHash<QByteArray, QList<QByteArray>> entries;
+    // A folder that cannot be read cannot be checked; the renames themselves went through.
+    if (names.isEmpty() || m_fd < 0 || entriesByCase(m_fd, entries) != 0)
+        return notKept;
+    for (const QByteArray &name : names) {
+        const QList<QByteArray> matches = entries.value(caseKey(name));
+        if (matches.contains(name))
+            continue;
+        SysError error = nameNotKeptError();
+        if (matches.size() == 1)
+            error.nowNamed = matches.front();
+        notKept.push_back({name, error});
+    }
+    return notKept;
 }
 
 const DiskRules &RenameFolder::diskRules()

@@ -5,11 +5,14 @@
 #include "rename/NameRules.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tolvane {
 
@@ -33,7 +36,8 @@ public:
     // holds "/" or NUL, breaks the rules of the folder's disk (diskRules), or when oldName is
     // gone. On a disk that folds case, a change of letter case alone goes through the private
     // name, and every rename succeeds only when the folder then lists newName exactly (a
-    // file that came out named otherwise stays so, and SysError::nowNamed says how).
+    // file that came out named otherwise stays so, and SysError::nowNamed says how), or with
+    // the checks held back (holdNameChecks), when the file is under newName in some letters.
     // Success means the file ended under newName. A file another program saves or creates
     // under either name meanwhile is kept: the row then fails, or the save stays under
     // oldName beside the renamed file, as with any rename.
@@ -50,6 +54,20 @@ public:
     // under two other private names: no file of the user's is ever under them.)
     SysError rename(const QByteArray &oldName, const QByteArray &newName,
                     const QByteArray &privateName = {});
+
+    // On a disk that folds case, the checks of the name on disk after each rename held back
+    // until checkNamesOnDisk(), which reads the folder once for all of them: a pass over n
+    // files then reads the folder once instead of n times (on exfat-fuse a reading costs in
+    // proportion to the folder: lower-casing 10,000 names took 150 s checking after every
+    // rename and takes 63 s so, where the bare calls of its route take 44 s).
+    void holdNameChecks() { m_holdNameChecks = true; }
+    struct NameNotKept {
+        QByteArray asked; // the name the rename gave
+        SysError error;   // why it is not the file's name, with nowNamed where the folder tells it
+    };
+    // The files renamed since the last call (with checks held back) whose new names the folder
+    // does not list exactly. A folder that cannot be read is not checked.
+    std::vector<NameNotKept> checkNamesOnDisk();
 
     // A name reserved before it is taken: where the file system cannot refuse a taken name
     // in the rename itself, the name a file is to get (or get back) is first made as an
@@ -96,6 +114,13 @@ private:
     // read when the folder cannot be listed (mode 0300): then each name is looked at.
     std::optional<QSet<QByteArray>> m_privateNames;
     bool m_privateNamesUnread = false;
+    // The folder's entries under their names folded as a disk that folds case takes them,
+    // read once when a change of letter case first needs them and kept up to date with the
+    // renames made here (another program's changes are met by never replacing a file).
+    std::optional<QHash<QByteArray, QList<QByteArray>>> m_entriesByCase;
+    void noteRenamed(const QByteArray &oldName, const QByteArray &nowNamed);
+    bool m_holdNameChecks = false;
+    QList<QByteArray> m_namesToCheck;
 };
 
 } // namespace tolvane

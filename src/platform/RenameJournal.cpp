@@ -665,6 +665,7 @@ UndoReport undoPass(LockedJournal &journal, const QString &folderPath, const Fol
         report.error = folder.openError();
         return report;
     }
+    folder.holdNameChecks(); // one reading of the folder at the end
     const int fd = ::open(encodeFileName(folderPath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         report.error = errorFromErrno(errno);
@@ -705,6 +706,12 @@ UndoReport undoPass(LockedJournal &journal, const QString &folderPath, const Fol
         else
             report.left.append(shown + QStringLiteral(": ") + error.description);
         journal.append(outcomeLine("skip", i));
+    }
+    for (const RenameFolder::NameNotKept &name : folder.checkNamesOnDisk()) {
+        QString line = displayName(decodeFileName(name.asked)) + QStringLiteral(": ") + name.error.description;
+        if (!name.error.nowNamed.isEmpty())
+            line += u" (the file is now named " + displayName(decodeFileName(name.error.nowNamed)) + u')';
+        report.left.append(line);
     }
     ::close(fd);
     journal.append(outcomeLine("undone"));

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace tolvane {
 
 QString renameFailureText(const QString &oldName, const QString &newName, const SysError &error)
@@ -15,6 +17,24 @@ QString renameFailureText(const QString &oldName, const QString &newName, const 
     const QStringList lines{QStringLiteral("Error renaming:"), oldName, QStringLiteral(" to "),
                             newName, QString(), QStringLiteral("Do you want to continue?"), reason};
     return lines.join(QStringLiteral("\r\n"));
+}
+
+QString namesNotKeptText(const std::vector<std::pair<QByteArray, QByteArray>> &askedAndNowNamed)
+{
+    constexpr size_t kNamesShown = 10;
+    const size_t count = askedAndNowNamed.size();
+    QString text = QStringLiteral("The disk did not keep the name as it was given for ")
+        + (count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count))
+        + QStringLiteral(":\r\n");
+    for (size_t k = 0; k < std::min(count, kNamesShown); ++k) {
+        const auto &[asked, nowNamed] = askedAndNowNamed[k];
+        text += QStringLiteral("\r\n") + displayName(decodeFileName(asked));
+        if (!nowNamed.isEmpty())
+            text += u" (the file is now named " + displayName(decodeFileName(nowNamed)) + u')';
+    }
+    if (count > kNamesShown)
+        text += QStringLiteral("\r\n... and %1 more").arg(count - kNamesShown);
+    return text;
 }
 
 QString renameConfirmText(int toRename, int toFail)

@@ -2,7 +2,11 @@
 
 #include "platform/SysError.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 namespace tolvane {
 
@@ -12,6 +16,11 @@ namespace tolvane {
 // under a name of its own, that name (the reload hides it, as it starts with a dot). The
 // names are given as shown; the one in error is shown the same way.
 QString renameFailureText(const QString &oldName, const QString &newName, const SysError &error);
+
+// Told after a pass on a disk that folds case, of the files the disk named otherwise than
+// they were renamed to: a line saying so and then, one a line, each name as it was given and
+// the name the file now has, the first ten of them ("... and 3 more" after).
+QString namesNotKeptText(const std::vector<std::pair<QByteArray, QByteArray>> &askedAndNowNamed);
 
 // The confirmation asked before the pass: the question, and on a second line what the marks
 // say of the rows whose names change, those to be renamed and those that will fail, counted

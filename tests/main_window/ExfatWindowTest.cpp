@@ -3,17 +3,20 @@
 // card cannot be mounted here (it takes root, a loop device and FUSE).
 #include "DiskImage.h"
 #include "FolderTree.h"
+#include "LoweringDisk.h"
 #include "UserInput.h"
 #include "WindowFixture.h"
 
 #include "main_window/FileList.h"
 #include "main_window/NameBox.h"
 #include "main_window/PageGutter.h"
+#include "platform/RenameSyscalls.h"
 #include "rename/RenamePreview.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -120,6 +123,39 @@ TEST_F(ExfatWindow, ACardLowerCasedWithTheMarksOfTheDisk)
         entry = entry.section(u'=', 0, 0).toLower() + u'=' + entry.section(u'=', 1);
     after.sort();
     EXPECT_EQ(tree(dcim), after);
+}
+
+// A disk that keeps names its own way, acted out on an ordinary folder: the pass renames every
+// file, and one message after it names the files the disk named otherwise.
+class OwnWayDiskWindow : public WindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        setRenameSyscalls(systemRenameSyscalls());
+        WindowFixture::TearDown();
+    }
+};
+
+TEST_F(OwnWayDiskWindow, FilesTheDiskNamedOtherwiseAreToldOnceAfterThePass)
+{
+    a.createFile(QStringLiteral("photo.jpg"), "P");
+    a.createFile(QStringLiteral("notes.txt"), "N");
+    start();
+    window->show();
+    open(a.path());
+    window->tabMain->setCurrentIndex(3);
+    QTest::mouseClick(window->optCase[1], Qt::LeftButton);
+    QTest::mouseClick(window->cmdCase, Qt::LeftButton);
+    setRenameSyscalls(loweringDiskCalls());
+    answer({MessageAnswer::Ok, MessageAnswer::Ok});
+    QTest::mouseClick(window->cmdRename, Qt::LeftButton);
+    setRenameSyscalls(systemRenameSyscalls());
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'\n').toStdString();
+    EXPECT_EQ(shown.at(1), QStringLiteral("Whoops|The disk did not keep the name as it was given for 1 file:\r\n\r\n"
+                                          "PHOTO.JPG (the file is now named photo.jpg)"));
+    EXPECT_EQ(tree(a.path()), (QStringList{QStringLiteral("NOTES.TXT = N"), QStringLiteral("photo.jpg = P")}));
 }
 
 } // namespace

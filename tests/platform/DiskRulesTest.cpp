@@ -1,6 +1,7 @@
 // What a folder's disk does with names, learnt from the disk, and the check of the name on
 // disk after a rename where the disk folds case. (A real exFAT card: tests/rename/ExfatPassTest.)
 #include "FolderTree.h"
+#include "LoweringDisk.h"
 #include "TestDir.h"
 
 #include "platform/DiskRulesProbe.h"
@@ -35,46 +36,11 @@ TEST(DiskRules, AnOrdinaryFolderKeepsCaseAndTakesEveryName)
     EXPECT_TRUE(deviceFileSystem(~0ULL).isEmpty());
 }
 
-// A disk that ignores case and keeps names its own way, acted out on the real folder for the
-// names of one file: "photo.jpg" in any case reaches the file, and a rename gives it its name
-// in lower case, whatever was asked (as FAT mounted with shortname=lower shows names).
-QByteArray onDisk(const char *name)
-{
-    const QByteArray asked(name);
-    return asked.toLower() == "photo.jpg" ? QByteArray("photo.jpg") : asked;
-}
-
-const RenameSyscalls &system()
-{
-    static const RenameSyscalls calls = systemRenameSyscalls();
-    return calls;
-}
-
-RenameSyscalls loweringCalls()
-{
-    RenameSyscalls calls = systemRenameSyscalls();
-    calls.renameat2 = [](int a, const char *from, int c, const char *to, unsigned int flags) {
-        struct stat st {};
-        if ((flags & RENAME_NOREPLACE) && system().fstatat(c, onDisk(to).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            errno = EEXIST;
-            return -1;
-        }
-        return system().renameat2(a, onDisk(from).constData(), c, onDisk(to).constData(), flags);
-    };
-    calls.renameat = [](int a, const char *from, int c, const char *to) {
-        return system().renameat(a, onDisk(from).constData(), c, onDisk(to).constData());
-    };
-    calls.fstatat = [](int fd, const char *name, struct stat *st, int flags) {
-        return system().fstatat(fd, onDisk(name).constData(), st, flags);
-    };
-    return calls;
-}
-
 TEST(DiskRules, ARenameThatCameOutNamedOtherwiseFailsItsRow)
 {
     TestDir dir;
     dir.createFile(u"photo.jpg"_s, "P");
-    setRenameSyscalls(loweringCalls());
+    setRenameSyscalls(loweringDiskCalls());
     const SysError error = RenameFolder(dir.path()).rename("photo.jpg", "Photo.JPG");
     setRenameSyscalls(systemRenameSyscalls());
     EXPECT_TRUE(bool(error));
@@ -82,6 +48,30 @@ TEST(DiskRules, ARenameThatCameOutNamedOtherwiseFailsItsRow)
         << error.description.toStdString();
     EXPECT_EQ(error.nowNamed, QByteArray("photo.jpg"));
     EXPECT_EQ(tree(dir.path()), QStringList{u"photo.jpg = P"_s}); // and no private name left
+}
+
+TEST(DiskRules, ChecksHeldBackForAPassReadTheFolderOnceAndNameTheFilesNamedOtherwise)
+{
+    TestDir dir;
+    dir.createFile(u"photo.jpg"_s, "P");
+    dir.createFile(u"a.txt"_s, "A");
+    dir.createFile(u"b.txt"_s, "B");
+    setRenameSyscalls(loweringDiskCalls());
+    RenameFolder folder(dir.path());
+    folder.holdNameChecks();
+    // Each rename goes through at once; what the disk made of the names is told after.
+    EXPECT_FALSE(folder.rename("photo.jpg", "Photo.JPG"));
+    EXPECT_FALSE(folder.rename("a.txt", "A.txt"));
+    EXPECT_FALSE(folder.rename("b.txt", "c.txt"));
+    EXPECT_FALSE(folder.rename("c.txt", "C.txt"));
+    const std::vector<RenameFolder::NameNotKept> notKept = folder.checkNamesOnDisk();
+    setRenameSyscalls(systemRenameSyscalls());
+    ASSERT_EQ(notKept.size(), 1U);
+    EXPECT_EQ(notKept[0].asked, QByteArray("Photo.JPG"));
+    EXPECT_TRUE(notKept[0].error.description.endsWith(u"the disk did not keep the name as it was given"_s));
+    EXPECT_EQ(notKept[0].error.nowNamed, QByteArray("photo.jpg"));
+    EXPECT_TRUE(folder.checkNamesOnDisk().empty()) << "a name is checked once";
+    EXPECT_EQ(tree(dir.path()), (QStringList{u"A.txt = A"_s, u"C.txt = B"_s, u"photo.jpg = P"_s}));
 }
 
 } // namespace
