@@ -465,7 +465,9 @@ struct RenameWork {
     // the new name asks the system only what it knows: the link has just told it which file
     // that name holds, and a rename or removal of that name by another program goes through
     // the system too. The file under the private name, which is what gets removed, is looked
-    // at on the disk, and must have the second name the disk counts.
+    // at on the disk, and must have the second name the disk counts. Answering the look at the
+    // new name so, against asking the disk: "Rename files" of 3,000 files on ntfs-3g 0.85 times
+    // (quartiles 0.64-0.94 of 9 paired runs, by the time on the processors; 0.69 by the clock).
     Outcome renameByLink(const char *from, const char *to)
     {
         if (const int err = freePrivateName())
