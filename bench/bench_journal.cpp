@@ -29,7 +29,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,62 @@ private:
     bool m_clean = true;
 };
 
+// The paired line, then the quartiles of the rounds' ratios: on a shared disk a sync waits
+// for whatever else the disk is writing, and the smallest and largest say little.
+void printWithQuartiles(const char *what, const Paired &paired)
+{
+    printPaired(what, paired);
+    std::vector<double> ratios = paired.ratios;
+    std::sort(ratios.begin(), ratios.end());
+    const auto at = [&](double q) { return ratios[size_t(q * double(ratios.size() - 1) + 0.5)]; };
+    std::printf("%-40s %11s %11s   quartiles of the ratios %.2f-%.2f\n", "", "", "", at(0.25), at(0.75));
+}
+
+// Wall and CPU time (of the whole process, every thread) of one call, in milliseconds.
+struct Times {
+    double wallMs = 0.0;
+    double cpuMs = 0.0;
+};
+
+double cpuMsNow()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+Times timed(const std::function<void()> &run)
+{
+    const double cpu = cpuMsNow();
+    const double wall = timeMs(run);
+    return {wall, cpuMsNow() - cpu};
+}
+
+struct Timed {
+    Paired wall, cpu;
+};
+
+// Paired rounds of two sides, each of which prepares itself untimed and times its own step;
+// the sides take turns at going first.
+Timed pairedSides(int rounds, const std::function<Times()> &against, const std::function<Times()> &measured)
+{
+    Timed result;
+    for (int round = 0; round < rounds; ++round) {
+        Times a;
+        Times m;
+        if (round % 2 == 0) {
+            a = against();
+            m = measured();
+        } else {
+            m = measured();
+            a = against();
+        }
+        result.wall.add(a.wallMs, m.wallMs);
+        result.cpu.add(a.cpuMs, m.cpuMs);
+    }
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -128,40 +187,37 @@ int main(int argc, char **argv)
     Bench bench(place.path(), names);
 
     // (a) Rename files with the journal against Rename files without it.
-    const Paired journal = pairedRounds(
-        rounds, [&] { bench.freshFolder(); },
+    const Timed journal = pairedSides(
+        rounds,
         [&] {
-            setJournalOffForBenchmarks(true);
-            bench.clickRename();
-            setJournalOffForBenchmarks(false);
+            bench.freshFolder();
+            return timed([&] {
+                setJournalOffForBenchmarks(true);
+                bench.clickRename();
+                setJournalOffForBenchmarks(false);
+            });
         },
-        [&] { bench.clickRename(); });
-    printPaired("Rename files, journal on vs off", journal);
+        [&] {
+            bench.freshFolder();
+            return timed([&] { bench.clickRename(); });
+        });
+    printWithQuartiles("Rename files, journal on vs off", journal.wall);
+    printWithQuartiles("  the same, CPU time of the process", journal.cpu);
 
     // (b) Undo of a pass against the Rename files command that made it, each on a fresh
     // folder (the undo's renamed by the command, untimed).
-    Paired undo;
-    for (int round = 0; round < rounds; ++round) {
-        double renameMs = 0.0;
-        double undoMs = 0.0;
-        const auto timeRename = [&] {
+    const Timed undo = pairedSides(
+        rounds,
+        [&] {
             bench.freshFolder();
-            renameMs = timeMs([&] { bench.clickRename(); });
-        };
-        const auto timeUndo = [&] {
+            return timed([&] { bench.clickRename(); });
+        },
+        [&] {
             bench.renamedFolder();
-            undoMs = timeMs([&] { bench.clickUndo(); });
-        };
-        if (round % 2 == 0) {
-            timeRename();
-            timeUndo();
-        } else {
-            timeUndo();
-            timeRename();
-        }
-        undo.add(renameMs, undoMs);
-    }
-    printPaired("Undo last rename vs Rename files", undo);
+            return timed([&] { bench.clickUndo(); });
+        });
+    printWithQuartiles("Undo last rename vs Rename files", undo.wall);
+    printWithQuartiles("  the same, CPU time of the process", undo.cpu);
     bench.done();
 
     if (!bench.clean())
