@@ -320,20 +320,20 @@ TEST_F(UndoOnCard, AFileChangedWhileTheCardWasOutIsLeftAndTheReportSaysHowFilesW
 TEST_F(UndoOnCard, AnotherCardWithTheSameFoldersIsNotTheOneRenamedOn)
 {
     renameThenPlugInAgain(2);
-    ASSERT_TRUE(card->unmount()) << card->why().toStdString();
-    // Another card in the same reader: here, most likely the same loop device.
-    DiskImage other(b, DiskImage::Kind::ExFat, 32);
-    ASSERT_TRUE(other.mounted()) << other.why().toStdString();
-    const QString otherDcim = other.path() + u"/DCIM"_s;
-    ASSERT_TRUE(QDir().mkpath(otherDcim));
+    // Another card in the same reader, mounted where the first was (and here, most likely
+    // on the same loop device), holding the same folder and names.
+    card.reset();
+    card = std::make_unique<DiskImage>(a, DiskImage::Kind::ExFat, 32);
+    ASSERT_TRUE(card->mounted()) << card->why().toStdString();
+    ASSERT_TRUE(QDir().mkpath(dcim()));
     for (const QString &name : {u"Holiday 1.jpg"_s, u"Holiday 2.jpg"_s}) {
-        QFile file(otherDcim + u'/' + name);
+        QFile file(dcim() + u'/' + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     start();
-    open(otherDcim);
+    open(dcim());
+    ASSERT_EQ(window->NameCount, 2);
     EXPECT_FALSE(window->cmdUndo->isEnabled());
-    window.reset();
 }
 
 TEST_F(UndoWindow, TheButtonHidesNoOtherControl)
