@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <charconv>
+
 namespace tolvane {
 
 namespace {
@@ -120,11 +122,21 @@ bool sameFile(const FileIdentity &recorded, const FileIdentity &found, IdentityB
     return recorded.size == found.size && recorded.modifiedNs == found.modifiedNs && sameBirth;
 }
 
-QByteArray escapeName(const QByteArray &bytes)
+namespace {
+
+// Appends value in decimal, as QByteArray::number writes it, without a string of its own:
+// a plan of 10,000 rows holds 50,000 numbers.
+template <typename Integer>
+void appendNumber(QByteArray &out, Integer value)
+{
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end - digits);
+}
+
+void appendEscaped(QByteArray &out, QByteArrayView bytes)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    QByteArray out;
-    out.reserve(bytes.size());
     for (const char c : bytes) {
         const auto u = static_cast<unsigned char>(c);
         if (plainByte(u)) {
@@ -135,13 +147,22 @@ QByteArray escapeName(const QByteArray &bytes)
             out.append(kHex[u & 15]);
         }
     }
+}
+
+} // namespace
+
+QByteArray escapeName(const QByteArray &bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size());
+    appendEscaped(out, bytes);
     return out;
 }
 
 QByteArray planText(const PassJournal &pass)
 {
     QByteArray text;
-    text.reserve(256 + qsizetype(pass.rows.size()) * 96);
+    text.reserve(256 + qsizetype(pass.rows.size()) * 112);
     text += kMagic;
     text += ' ' + QByteArray::number(kVersion) + '\n';
     text += "pass " + QByteArray::number(pass.pid) + ' ' + QByteArray::number(pass.startedNs) + '\n';
@@ -152,19 +173,22 @@ QByteArray planText(const PassJournal &pass)
     for (const JournalRow &row : pass.rows) {
         const FileIdentity &id = row.identity;
         text += "row ";
-        text += QByteArray::number(id.device);
+        appendNumber(text, id.device);
         text += ' ';
-        text += QByteArray::number(id.inode);
+        appendNumber(text, id.inode);
         text += ' ';
-        text += QByteArray::number(id.size);
+        appendNumber(text, id.size);
         text += ' ';
-        text += QByteArray::number(id.modifiedNs);
+        appendNumber(text, id.modifiedNs);
         text += ' ';
-        text += id.bornNs < 0 ? QByteArray("-") : QByteArray::number(id.bornNs);
+        if (id.bornNs < 0)
+            text += '-';
+        else
+            appendNumber(text, id.bornNs);
         text += ' ';
-        text += escapeName(row.oldName);
+        appendEscaped(text, row.oldName);
         text += ' ';
-        text += escapeName(row.newName);
+        appendEscaped(text, row.newName);
         text += '\n';
     }
     const quint64 sum = fnv1a(text);
@@ -174,11 +198,17 @@ QByteArray planText(const PassJournal &pass)
 
 QByteArray outcomeLine(const char *record, int row, int err)
 {
-    QByteArray line(record);
-    if (row >= 0)
-        line += ' ' + QByteArray::number(row);
-    if (err != 0)
-        line += ' ' + QByteArray::number(err);
+    QByteArray line;
+    line.reserve(32);
+    line += record;
+    if (row >= 0) {
+        line += ' ';
+        appendNumber(line, row);
+    }
+    if (err != 0) {
+        line += ' ';
+        appendNumber(line, err);
+    }
     line += '\n';
     return line;
 }
