@@ -24,14 +24,6 @@ using namespace tolvane;
 
 namespace {
 
-QString marksOf(const frmMain &window)
-{
-    QString out;
-    for (const QString &state : window.Label5->property("Marks").toStringList())
-        out += state == PageGutter::kRename ? u'r' : state == PageGutter::kFail ? u'f' : u'.';
-    return out;
-}
-
 class ExfatWindow : public WindowFixture
 {
 protected:

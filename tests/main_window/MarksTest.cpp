@@ -20,15 +20,6 @@ using namespace tolvane;
 
 namespace {
 
-// The marks of the page as one letter a line: "." unchanged, "r" rename, "f" fail.
-QString marksOf(const frmMain &window)
-{
-    QString out;
-    for (const QString &state : window.Label5->property("Marks").toStringList())
-        out += state == PageGutter::kRename ? u'r' : state == PageGutter::kFail ? u'f' : u'.';
-    return out;
-}
-
 QString unchangedPage()
 {
     return QString(21, u'.');

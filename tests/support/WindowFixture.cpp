@@ -2,6 +2,7 @@
 
 #include "main_window/FolderChooser.h"
 #include "main_window/NameBox.h"
+#include "main_window/PageGutter.h"
 #include "platform/Volumes.h"
 
 #include <QApplication>
@@ -9,6 +10,14 @@
 #include <QTest>
 
 using namespace tolvane;
+
+QString marksOf(const frmMain &window)
+{
+    QString out;
+    for (const QString &state : window.Label5->property("Marks").toStringList())
+        out += state == PageGutter::kRename ? u'r' : state == PageGutter::kFail ? u'f' : u'.';
+    return out;
+}
 
 void WindowFixture::SetUp()
 {

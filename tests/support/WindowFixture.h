@@ -14,6 +14,9 @@
 
 #include <memory>
 
+// The marks of a window's page as one letter a line: "." unchanged, "r" rename, "f" fail.
+QString marksOf(const tolvane::frmMain &window);
+
 // A main window on real temporary folders: two places, "A" (where the program starts)
 // and "B", given to the window through the volume provider.
 class WindowFixture : public ::testing::Test
