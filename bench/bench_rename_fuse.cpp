@@ -1,14 +1,16 @@
 // Times the Rename files command on a FUSE mount (ntfs-3g, exfat-fuse), where every system
 // call is a round trip to the file system's own process: 3,000 files, each gaining a leading
 // "x", every side on a fresh folder, from the click (confirmation answered at once) to its
-// return, the reload of the folder included. Rounds of three sides taking turns at going
-// first, against two bare loops on the same mount:
+// return, the reload of the folder included, with the journal of renames and without it
+// (the benchmarks' own switch). Rounds of four sides taking turns at going first, against two
+// bare loops on the same mount:
 //   - the calls that renaming without ever replacing a file cannot do without there: where
 //     links keep a file's identity ("links", ntfs-3g), renameat to a private name + linkat to
 //     the new name + unlinkat of the private name; where they do not ("placeholders",
 //     exfat-fuse), openat(O_CREAT | O_EXCL) of the new name + close + renameat over it;
 //   - fstatat (is the new name free?) + renameat, which may replace a file made in between.
-// The folders are made under TOLVANE_BENCH_DIR, which scripts/bench points at the mount.
+// The folders are made under TOLVANE_BENCH_DIR, which scripts/bench points at the mount; the
+// journal goes in a folder of the benchmark's own on the local disk, never in the user's own.
 // With TOLVANE_BENCH_FUSE_PID, the process of the FUSE file system, the time this process and
 // that one spent on the processors is given too: every call is a round trip between the two,
 // so on a machine busy with other work that time is close to what the wall-clock time would
@@ -20,12 +22,14 @@
 #include "main_window/FileList.h"
 #include "main_window/FolderChooser.h"
 #include "main_window/frmMain.h"
+#include "platform/RenameJournal.h"
 #include "widgets/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -92,6 +96,8 @@ int countRenamed(const QString &path)
 int main(int argc, char **argv)
 {
     drawOffscreenUnlessTold();
+    const QTemporaryDir state(QDir::tempPath() + QStringLiteral("/tolvane-bench-state-XXXXXX"));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     QApplication app(argc, argv);
     const bool links = argc > 1 && std::strcmp(argv[1], "links") == 0;
     if (argc < 2 || (!links && std::strcmp(argv[1], "placeholders") != 0)) {
@@ -123,14 +129,17 @@ int main(int argc, char **argv)
             createEmptyFile(base + name.c_str(), O_EXCL);
         ::sync();
     };
-    const auto own = [&] {
+    const auto own = [&](bool journal) {
         window.Dir1->setPath(folder);
         for (int i = 0; i < kFiles; ++i)
             window.NewNames[size_t(i)] = QLatin1Char('x') + window.File1->List(i);
         window.RefreshList();
         takeShownMessages();
         queueMessageAnswer(MessageAnswer::Ok);
-        return timeMs([&] { window.cmdRename->click(); });
+        setJournalOffForBenchmarks(!journal);
+        const double ms = timeMs([&] { window.cmdRename->click(); });
+        setJournalOffForBenchmarks(false);
+        return ms;
     };
     const auto route = [&] {
         return timeMs([&] {
@@ -161,28 +170,32 @@ int main(int argc, char **argv)
     };
 
     const long fusePid = qEnvironmentVariableIntValue("TOLVANE_BENCH_FUSE_PID");
-    std::printf("%d files in %s, %d rounds of three sides taking turns at going first\n\n", kFiles,
+    std::printf("%d files in %s, %d rounds of four sides taking turns at going first\n\n", kFiles,
                 qPrintable(place.path()), rounds);
     printPairedHeader();
     Paired againstRoute;
     Paired againstBare;
+    Paired withoutJournal;
     Paired cpuAgainstRoute;
     Paired cpuAgainstBare;
+    Paired cpuWithoutJournal;
     for (int round = 0; round < rounds; ++round) {
-        std::array<double, 3> ms{};
-        std::array<double, 3> cpuMs{};
-        for (int k = 0; k < 3; ++k) {
-            const int side = (round + k) % 3;
+        std::array<double, 4> ms{};
+        std::array<double, 4> cpuMs{};
+        for (int k = 0; k < 4; ++k) {
+            const int side = (round + k) % 4;
             prepare();
             const double cpuBefore = fusePid ? cpuNs(0) + cpuNs(fusePid) : 0.0;
-            ms[size_t(side)] = side == 0 ? own() : side == 1 ? route() : bare();
+            ms[size_t(side)] = side == 0 ? own(true) : side == 1 ? route() : side == 2 ? bare() : own(false);
             if (fusePid)
                 cpuMs[size_t(side)] = (cpuNs(0) + cpuNs(fusePid) - cpuBefore) / 1e6;
         }
         againstRoute.add(ms[1], ms[0]);
         againstBare.add(ms[2], ms[0]);
+        withoutJournal.add(ms[1], ms[3]);
         cpuAgainstRoute.add(cpuMs[1], cpuMs[0]);
         cpuAgainstBare.add(cpuMs[2], cpuMs[0]);
+        cpuWithoutJournal.add(cpuMs[1], cpuMs[3]);
     }
     window.Dir1->setPath(place.path());
     clean = clean && countRenamed(folder) == kFiles;
@@ -191,10 +204,12 @@ int main(int argc, char **argv)
     std::printf("%-40s %11s %11s   (floor: %s)\n", "", "", "",
                 links ? "renameat to a private name + linkat + unlinkat" : "openat(O_CREAT|O_EXCL) + close + renameat");
     printPaired("Rename files, against fstatat+renameat", againstBare);
+    printPaired("without the journal, against the route", withoutJournal);
     if (fusePid) {
         std::printf("\ntime on the processors, this process and the FUSE file system's:\n");
         printPaired("Rename files, against its route's calls", cpuAgainstRoute);
         printPaired("Rename files, against fstatat+renameat", cpuAgainstBare);
+        printPaired("without the journal, against the route", cpuWithoutJournal);
     }
     if (!clean)
         std::printf("\n(a side did not rename every file: the figures above are not clean)\n");
