@@ -791,20 +791,20 @@ RecoverySurvey surveyPass(const JournalSummary &summary)
             ++survey.leftOver;
     }
     // A rename by hard links cut short between the link and the removal of the old name: the
-    // file has both names. One goes in recovery, which loses nothing.
-    if (pass.basis == IdentityBasis::Inode) {
-        for (size_t i = 0; i < pass.rows.size(); ++i) {
-            const JournalRow &row = pass.rows[i];
-            FileIdentity atOld;
-            FileIdentity atNew;
-            if (!parked[i] && identityAt(fd, row.oldName, atOld) && identityAt(fd, row.newName, atNew)
-                && sameFile(row.identity, atOld, pass.basis, pass.startedNs) && atNew.device == atOld.device
-                && atNew.inode == atOld.inode) {
-                survey.twiceNamedRows.push_back(int(i));
-                survey.where.append(displayName(decodeFileName(row.oldName)) + QStringLiteral(" is under both ")
-                                    + displayName(decodeFileName(row.oldName)) + QStringLiteral(" and ")
-                                    + displayName(decodeFileName(row.newName)));
-            }
+    // file has both names. One goes in recovery, which loses nothing. Both names are the one
+    // file by its number on this mount; that it is the row's file is judged by the basis (on
+    // a FUSE disk that keeps links, such as ntfs-3g, by its size and times).
+    for (size_t i = 0; i < pass.rows.size(); ++i) {
+        const JournalRow &row = pass.rows[i];
+        FileIdentity atOld;
+        FileIdentity atNew;
+        if (!parked[i] && identityAt(fd, row.oldName, atOld) && identityAt(fd, row.newName, atNew)
+            && sameFile(row.identity, atOld, pass.basis, pass.startedNs) && atNew.device == atOld.device
+            && atNew.inode == atOld.inode) {
+            survey.twiceNamedRows.push_back(int(i));
+            survey.where.append(displayName(decodeFileName(row.oldName)) + QStringLiteral(" is under both ")
+                                + displayName(decodeFileName(row.oldName)) + QStringLiteral(" and ")
+                                + displayName(decodeFileName(row.newName)));
         }
     }
     for (size_t k = 0; k < survey.parkedRows.size(); ++k) {
@@ -864,7 +864,7 @@ RecoveryReport recoverPass(RecoverySurvey &survey, bool toNewNames)
     // leaves the file under both names (parked or not): the one not wanted goes, which loses
     // nothing, and only while both names are still the one file.
     const int fd = ::open(encodeFileName(survey.folderPath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    for (size_t i = 0; fd >= 0 && pass.basis == IdentityBasis::Inode && i < pass.rows.size(); ++i) {
+    for (size_t i = 0; fd >= 0 && i < pass.rows.size(); ++i) {
         const JournalRow &row = pass.rows[i];
         const QByteArray &drop = toNewNames ? row.oldName : row.newName;
         const QByteArray &keep = toNewNames ? row.newName : row.oldName;

@@ -5,12 +5,14 @@
 #include "names/NameCodec.h"
 #include "platform/FileRename.h"
 #include "platform/RenameSyscalls.h"
+#include "support/DiskImage.h"
 #include "support/FolderTree.h"
 #include "support/QtPrinters.h"
 #include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +22,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -69,15 +72,23 @@ void runPass(const QString &journalDir, const QString &folder, const std::vector
 class RenameJournalTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { files.createFolder(u"f"_s); }
+    void SetUp() override
+    {
+        files.createFolder(u"f"_s);
+        m_folder = files.filePath(u"f"_s);
+    }
     void TearDown() override { setRenameSyscalls(sys); }
 
-    QString folder() const { return files.filePath(u"f"_s); }
+    QString folder() const { return m_folder; }
     QString journalDir() const { return state.filePath(u"tolvane"_s); }
+    // Files named as given, each holding its own name.
     void create(const QStringList &names) const
     {
-        for (const QString &name : names)
-            files.createFile(u"f/"_s + name, name.toUtf8());
+        for (const QString &name : names) {
+            QFile file(m_folder + u'/' + name);
+            ASSERT_TRUE(file.open(QIODevice::NewOnly)) << name.toStdString();
+            file.write(name.toUtf8());
+        }
     }
     std::vector<JournalSummary> passes() const
     {
@@ -101,6 +112,7 @@ protected:
     }
 
     TestDir files, state;
+    QString m_folder; // the folder of the passes: "f" in files, or on a disk image
 };
 
 TEST_F(RenameJournalTest, ThePlanIsOnDiskBeforeTheFirstRenameWithEachFilesIdentity)
@@ -459,6 +471,63 @@ INSTANTIATE_TEST_SUITE_P(
         // Recovery declined (nothing was on its way): Undo alone takes the pass back.
         CrashCase{"BetweenNoReplaceRenamesUndoneWithoutRecovery", KillPoint::AfterRenames, 3, Recovery::Later,
                   {u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s, u"g2 = f2"_s, u"g3 = f3"_s}}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+// On ntfs-3g, a FUSE disk whose links keep a file but whose numbers are the mount's own, files
+// are known by their size and times; a pass killed between the link of a new name and the
+// removal of the old one leaves the file under both, and recovery keeps the one asked for. A
+// file that only looks like another (g3 beside f3, which the pass was to name g3) is not
+// taken for a second name of it.
+class KilledPassOnNtfs : public RenameJournalTest, public ::testing::WithParamInterface<CrashCase>
+{
+protected:
+    void SetUp() override
+    {
+        disk.emplace(files, DiskImage::Kind::Ntfs);
+        if (!disk->mounted())
+            GTEST_SKIP() << "no NTFS disk through FUSE here: " << disk->why().toStdString();
+        m_folder = disk->path() + u"/f"_s;
+        ASSERT_TRUE(QDir().mkdir(m_folder));
+    }
+
+    std::optional<DiskImage> disk;
+};
+
+TEST_P(KilledPassOnNtfs, RecoveryLeavesEachFileUnderOneName)
+{
+    const CrashCase &c = GetParam();
+    create({u"f1"_s, u"f2"_s, u"f3"_s, u"f4"_s, u"f5"_s, u"g3"_s});
+    const QDateTime sameTime = QDateTime::fromSecsSinceEpoch(1700000000);
+    for (const QString &name : {u"f3"_s, u"g3"_s}) {
+        QFile file(folder() + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(sameTime, QFileDevice::FileModificationTime));
+    }
+    runKilledPass(journalDir(), folder(),
+                  planOf({{"f1", "g1"}, {"f2", "g2"}, {"f3", "g3"}, {"f4", "g4"}, {"f5", "f1"}}), c.point, c.row);
+    const std::vector<JournalSummary> found = passes();
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(found.front().head.basis, IdentityBasis::Attributes);
+    EXPECT_EQ(tree(folder()).size(), 7) << "the file of row " << c.row << " is under both names";
+    {
+        RecoverySurvey survey = surveyPass(found.front());
+        ASSERT_FALSE(survey.error) << survey.error.description.toStdString();
+        EXPECT_EQ(survey.twiceNamedRows, std::vector<int>{c.row - 1});
+        recoverPass(survey, c.recovery == Recovery::ToNewNames);
+    }
+    EXPECT_EQ(tree(folder()), c.afterRecovery);
+    // Undo takes back the first rows and leaves g3, whose old name f3 is taken.
+    undoNewest();
+    EXPECT_EQ(tree(folder()),
+              (QStringList{u"f1 = f1"_s, u"f2 = f2"_s, u"f3 = f3"_s, u"f4 = f4"_s, u"f5 = f5"_s, u"g3 = g3"_s}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crashes, KilledPassOnNtfs,
+    ::testing::Values(
+        CrashCase{"LinkedUnderBothNamesBackToOld", KillPoint::LinkedTwice, 2, Recovery::ToOldNames,
+                  {u"f2 = f2"_s, u"f3 = f3"_s, u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s, u"g3 = g3"_s}},
+        CrashCase{"LinkedUnderBothNamesOnToNew", KillPoint::LinkedTwice, 2, Recovery::ToNewNames,
+                  {u"f3 = f3"_s, u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s, u"g2 = f2"_s, u"g3 = g3"_s}}),
     [](const auto &info) { return std::string(info.param.label); });
 
 // --- A full disk ------------------------------------------------------------------------
