@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -749,9 +750,11 @@ RecoverySurvey surveyPass(const JournalSummary &summary)
     }
     std::vector<bool> parked(pass.rows.size(), false);
     std::vector<QByteArray> candidates;
+    QSet<QByteArray> listed;
     DirentReader reader(fd);
     while (reader.next()) {
         const QByteArray name = reader.name().toByteArray();
+        listed.insert(name);
         const int row = rowOfPrivateName(name, summary.id);
         if (row >= 0 && row < int(pass.rows.size())) {
             parked[size_t(row)] = true;
@@ -793,9 +796,14 @@ RecoverySurvey surveyPass(const JournalSummary &summary)
     // A rename by hard links cut short between the link and the removal of the old name: the
     // file has both names. One goes in recovery, which loses nothing. Both names are the one
     // file by its number on this mount; that it is the row's file is judged by the basis (on
-    // a FUSE disk that keeps links, such as ntfs-3g, by its size and times).
+    // a FUSE disk that keeps links, such as ntfs-3g, by its size and times). Only rows whose
+    // two names the folder lists are looked at: on exfat-fuse every look costs in proportion
+    // to the folder.
+    const bool listedAll = reader.error() == 0;
     for (size_t i = 0; i < pass.rows.size(); ++i) {
         const JournalRow &row = pass.rows[i];
+        if (listedAll && !(listed.contains(row.oldName) && listed.contains(row.newName)))
+            continue;
         FileIdentity atOld;
         FileIdentity atNew;
         if (!parked[i] && identityAt(fd, row.oldName, atOld) && identityAt(fd, row.newName, atNew)
@@ -863,9 +871,13 @@ RecoveryReport recoverPass(RecoverySurvey &survey, bool toNewNames)
     // A rename by hard links cut short between the link and the removal of the other name
     // leaves the file under both names (parked or not): the one not wanted goes, which loses
     // nothing, and only while both names are still the one file.
+    std::vector<int> mayBeTwiceNamed = survey.twiceNamedRows;
+    mayBeTwiceNamed.insert(mayBeTwiceNamed.end(), survey.parkedRows.cbegin(), survey.parkedRows.cend());
     const int fd = ::open(encodeFileName(survey.folderPath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    for (size_t i = 0; fd >= 0 && i < pass.rows.size(); ++i) {
-        const JournalRow &row = pass.rows[i];
+    for (const int i : mayBeTwiceNamed) {
+        if (fd < 0)
+            break;
+        const JournalRow &row = pass.rows[size_t(i)];
         const QByteArray &drop = toNewNames ? row.oldName : row.newName;
         const QByteArray &keep = toNewNames ? row.newName : row.oldName;
         FileIdentity dropped;
@@ -873,7 +885,7 @@ RecoveryReport recoverPass(RecoverySurvey &survey, bool toNewNames)
         if (identityAt(fd, drop, dropped) && identityAt(fd, keep, kept) && dropped.inode == kept.inode
             && dropped.device == kept.device && sameFile(row.identity, kept, pass.basis, pass.startedNs)
             && ::unlinkat(fd, drop.constData(), 0) == 0)
-            survey.journal.append(outcomeLine(toNewNames ? "new" : "back", int(i)));
+            survey.journal.append(outcomeLine(toNewNames ? "new" : "back", i));
     }
     if (fd >= 0)
         ::close(fd);

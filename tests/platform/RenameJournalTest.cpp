@@ -473,6 +473,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {u"f4 = f4"_s, u"f5 = f5"_s, u"g1 = f1"_s, u"g2 = f2"_s, u"g3 = f3"_s}}),
     [](const auto &info) { return std::string(info.param.label); });
 
+// Recovery asks the user first: a program that saves over the name about to go meanwhile keeps
+// its save.
+TEST_F(RenameJournalTest, ASaveOverTheNameAboutToGoIsKept)
+{
+    create({u"f1"_s, u"f2"_s, u"f3"_s});
+    runKilledPass(journalDir(), folder(), planOf({{"f1", "g1"}, {"f2", "g2"}, {"f3", "g3"}}), KillPoint::LinkedTwice, 2);
+    const std::vector<JournalSummary> found = passes();
+    ASSERT_EQ(found.size(), 1u);
+    RecoverySurvey survey = surveyPass(found.front());
+    ASSERT_EQ(survey.twiceNamedRows, std::vector<int>{1});
+    // While the question is up, an editor saves over g2, as editors do: a new file renamed over it.
+    create({u"g2.saving"_s});
+    ASSERT_EQ(::rename(encodeFileName(folder() + u"/g2.saving"_s).constData(), encodeFileName(folder() + u"/g2"_s).constData()), 0);
+    recoverPass(survey, false);
+    EXPECT_EQ(tree(folder()), (QStringList{u"f2 = f2"_s, u"f3 = f3"_s, u"g1 = f1"_s, u"g2 = g2.saving"_s}));
+}
+
 // On ntfs-3g, a FUSE disk whose links keep a file but whose numbers are the mount's own, files
 // are known by their size and times; a pass killed between the link of a new name and the
 // removal of the old one leaves the file under both, and recovery keeps the one asked for. A
