@@ -176,6 +176,7 @@ int main(int argc, char **argv)
     Paired againstRoute;
     Paired againstBare;
     Paired withoutJournal;
+    Paired journalCost;
     Paired cpuAgainstRoute;
     Paired cpuAgainstBare;
     Paired cpuWithoutJournal;
@@ -193,6 +194,7 @@ int main(int argc, char **argv)
         againstRoute.add(ms[1], ms[0]);
         againstBare.add(ms[2], ms[0]);
         withoutJournal.add(ms[1], ms[3]);
+        journalCost.add(ms[3], ms[0]);
         cpuAgainstRoute.add(cpuMs[1], cpuMs[0]);
         cpuAgainstBare.add(cpuMs[2], cpuMs[0]);
         cpuWithoutJournal.add(cpuMs[1], cpuMs[3]);
@@ -205,6 +207,7 @@ int main(int argc, char **argv)
                 links ? "renameat to a private name + linkat + unlinkat" : "openat(O_CREAT|O_EXCL) + close + renameat");
     printPaired("Rename files, against fstatat+renameat", againstBare);
     printPaired("without the journal, against the route", withoutJournal);
+    printPaired("with the journal, against without it", journalCost);
     if (fusePid) {
         std::printf("\ntime on the processors, this process and the FUSE file system's:\n");
         printPaired("Rename files, against its route's calls", cpuAgainstRoute);
