@@ -288,10 +288,11 @@ QString journalFolder()
     return base + QStringLiteral("/tolvane");
 }
 
-bool identityAt(int folderFd, const QByteArray &name, FileIdentity &identity)
+bool identityAt(int folderFd, const QByteArray &name, FileIdentity &identity, bool knownOnly)
 {
     struct statx st {};
-    if (::statx(folderFd, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+    const int flags = AT_SYMLINK_NOFOLLOW | (knownOnly ? AT_STATX_DONT_SYNC : 0);
+    if (::statx(folderFd, name.constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
         return false;
     identity = toIdentity(st);
     return true;
@@ -402,9 +403,20 @@ SysError JournalWriter::begin(const QString &journalDir, const QString &folderPa
             }
         }
         if (!readInodes) {
+            // Files are looked at one by one. On a FUSE disk each look is a round trip to the
+            // file system's process, and looking a name up brings the file's size and times
+            // with it; asking for them again, as a plain look does, is a second round trip a
+            // file (ntfs-3g: 6,003 requests for 3,000 files, against 3,002). The system keeps
+            // a name it has looked up for a moment (a second on ntfs-3g) and then asks again,
+            // so only a file changed within that moment can be recorded with its former times,
+            // and Undo then leaves it as changed. Taking what the system knows, "Rename files"
+            // of 3,000 files on ntfs-3g costs 1.03-1.05 times the command without the journal,
+            // against 1.14-1.16 with a plain look, and 1.28-1.34 times the route's bare calls
+            // against 1.49-1.53 (two runs of 11 paired rounds each way): 0.90 of the command.
+            const bool knownOnly = pass.basis == IdentityBasis::Attributes;
             const int statFd = fd >= 0 ? fd : ::open(here.path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             for (JournalRow &row : pass.rows) {
-                if (!identityAt(statFd, row.oldName, row.identity))
+                if (!identityAt(statFd, row.oldName, row.identity, knownOnly))
                     row.identity = {};
             }
             if (statFd != fd && statFd >= 0)

@@ -149,8 +149,10 @@ private:
 };
 
 // The identity of the file at name in the folder fd, on a disk judged by basis; false when
-// there is none.
-bool identityAt(int folderFd, const QByteArray &name, FileIdentity &identity);
+// there is none. With knownOnly, what the system already knows of the file is taken as it is
+// (AT_STATX_DONT_SYNC): a FUSE file system is then not asked again for what looking the name
+// up has just brought.
+bool identityAt(int folderFd, const QByteArray &name, FileIdentity &identity, bool knownOnly = false);
 
 // --- Undo ---------------------------------------------------------------------------------
 

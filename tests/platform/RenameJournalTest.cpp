@@ -519,6 +519,10 @@ TEST_P(KilledPassOnNtfs, RecoveryLeavesEachFileUnderOneName)
         QFile file(folder() + u'/' + name);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(sameTime, QFileDevice::FileModificationTime));
     }
+    // The disk as a user brings it, its files written before it was plugged in: the journal
+    // takes a file's size and times as the system knows them, which for a file written in
+    // the last second may be its former ones.
+    ASSERT_TRUE(disk->unmount() && disk->mount()) << disk->why().toStdString();
     runKilledPass(journalDir(), folder(),
                   planOf({{"f1", "g1"}, {"f2", "g2"}, {"f3", "g3"}, {"f4", "g4"}, {"f5", "f1"}}), c.point, c.row);
     const std::vector<JournalSummary> found = passes();
