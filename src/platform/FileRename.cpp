@@ -139,9 +139,14 @@ int entriesByCase(int fd, QHash<QByteArray, QList<QByteArray>> &entries)
     return err;
 }
 
-SysError nameNotKeptError()
+// A name the folder does not list as it was given; matches are the entries it lists under
+// the name's case key, and a single one is the name the file now has.
+SysError nameNotKeptError(const QList<QByteArray> &matches)
 {
-    return accessError(QStringLiteral("the disk did not keep the name as it was given"));
+    SysError error = accessError(QStringLiteral("the disk did not keep the name as it was given"));
+    if (matches.size() == 1)
+        error.nowNamed = matches.front();
+    return error;
 }
 
 // The entries of the folder fd that match name ignoring case; 0 or the errno of reading it.
@@ -151,12 +156,11 @@ int entriesIgnoringCase(int fd, const QByteArray &name, QList<QByteArray> &match
     const int self = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (self < 0)
         return errno;
-    const bool ascii = isAscii(name);
-    const QByteArray folded = foldedName(name);
+    const QByteArray key = caseKey(name);
     DirentReader reader(self, 64 * 1024);
     while (reader.next()) {
         const QByteArrayView entry = reader.name();
-        if (ascii && isAscii(entry) ? foldedName(entry) == folded : sameIgnoringCase(entry.toByteArray(), name))
+        if (caseKey(entry) == key)
             matches.append(entry.toByteArray());
     }
     const int err = reader.error();
@@ -660,10 +664,7 @@ struct RenameWork {
         // A folder that cannot be read cannot be checked; the rename itself went through.
         if (entriesIgnoringCase(fd(), newName, matches) != 0 || matches.contains(newName))
             return {};
-        SysError error = nameNotKeptError();
-        if (matches.size() == 1)
-            error.nowNamed = matches.front();
-        return error;
+        return nameNotKeptError(matches);
     }
 };
 
@@ -762,12 +763,8 @@ std::vector<RenameFolder::NameNotKept> RenameFolder::checkNamesOnDisk()
         return notKept;
     for (const QByteArray &name : names) {
         const QList<QByteArray> matches = entries.value(caseKey(name));
-        if (matches.contains(name))
-            continue;
-        SysError error = nameNotKeptError();
-        if (matches.size() == 1)
-            error.nowNamed = matches.front();
-        notKept.push_back({name, error});
+        if (!matches.contains(name))
+            notKept.push_back({name, nameNotKeptError(matches)});
     }
     return notKept;
 }
