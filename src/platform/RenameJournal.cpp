@@ -4,6 +4,7 @@
 #include "names/NameCodec.h"
 #include "platform/DirentReader.h"
 #include "platform/FileRename.h"
+#include "rename/RenamePrompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -720,12 +721,9 @@ UndoReport undoPass(LockedJournal &journal, const QString &folderPath, const Fol
             report.left.append(shown + QStringLiteral(": ") + error.description);
         journal.append(outcomeLine("skip", i));
     }
-    for (const RenameFolder::NameNotKept &name : folder.checkNamesOnDisk()) {
-        QString line = displayName(decodeFileName(name.asked)) + QStringLiteral(": ") + name.error.description;
-        if (!name.error.nowNamed.isEmpty())
-            line += u" (the file is now named " + displayName(decodeFileName(name.error.nowNamed)) + u')';
-        report.left.append(line);
-    }
+    for (const RenameFolder::NameNotKept &name : folder.checkNamesOnDisk())
+        report.left.append(displayName(decodeFileName(name.asked)) + QStringLiteral(": ") + name.error.description
+                           + nowNamedNote(name.error.nowNamed));
     ::close(fd);
     journal.append(outcomeLine("undone"));
     journal.close();

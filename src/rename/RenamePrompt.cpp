@@ -9,13 +9,18 @@
 
 namespace tolvane {
 
+QString nowNamedNote(const QByteArray &nowNamed)
+{
+    if (nowNamed.isEmpty())
+        return {};
+    return u" (the file is now named " + displayName(decodeFileName(nowNamed)) + u')';
+}
+
 QString renameFailureText(const QString &oldName, const QString &newName, const SysError &error)
 {
-    QString reason = error.description;
-    if (!error.nowNamed.isEmpty())
-        reason += u" (the file is now named " + displayName(decodeFileName(error.nowNamed)) + u')';
     const QStringList lines{QStringLiteral("Error renaming:"), oldName, QStringLiteral(" to "),
-                            newName, QString(), QStringLiteral("Do you want to continue?"), reason};
+                            newName, QString(), QStringLiteral("Do you want to continue?"),
+                            error.description + nowNamedNote(error.nowNamed)};
     return lines.join(QStringLiteral("\r\n"));
 }
 
@@ -28,9 +33,7 @@ QString namesNotKeptText(const std::vector<std::pair<QByteArray, QByteArray>> &a
         + QStringLiteral(":\r\n");
     for (size_t k = 0; k < std::min(count, kNamesShown); ++k) {
         const auto &[asked, nowNamed] = askedAndNowNamed[k];
-        text += QStringLiteral("\r\n") + displayName(decodeFileName(asked));
-        if (!nowNamed.isEmpty())
-            text += u" (the file is now named " + displayName(decodeFileName(nowNamed)) + u')';
+        text += QStringLiteral("\r\n") + displayName(decodeFileName(asked)) + nowNamedNote(nowNamed);
     }
     if (count > kNamesShown)
         text += QStringLiteral("\r\n... and %1 more").arg(count - kNamesShown);

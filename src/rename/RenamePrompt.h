@@ -10,6 +10,10 @@
 
 namespace tolvane {
 
+// " (the file is now named …)", said after a failure that left the file under another name
+// than either of its own; empty when nowNamed is.
+QString nowNamedNote(const QByteArray &nowNamed);
+
 // The prompt shown when one file cannot be renamed, its lines joined by CR LF: "Error
 // renaming:", the current name, " to ", the new name, an empty line, "Do you want to
 // continue?", and then one more line with why the rename failed and, when the file was left
